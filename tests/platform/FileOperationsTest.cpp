@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <QTemporaryDir>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/FileOperations.h"
+
+namespace tunesorter {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& APath) {
+  std::ifstream in(APath, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteFile(const fs::path& APath, const std::string& AData) {
+  std::ofstream(APath, std::ios::binary) << AData;
+}
+
+std::string Pattern(size_t ASize) {
+  std::string data(ASize, '\0');
+  for (size_t i = 0; i < ASize; ++i) data[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
+  return data;
+}
+
+// Lowers the largest file size this process may write, for the scope; writes past it fail.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t ABytes) {
+    getrlimit(RLIMIT_FSIZE, &fOld);
+    fOldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = fOld;
+    limit.rlim_cur = ABytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &fOld);
+    std::signal(SIGXFSZ, fOldHandler);
+  }
+
+ private:
+  rlimit fOld{};
+  void (*fOldHandler)(int);
+};
+
+class FileOperationsTest : public ::testing::Test {
+ protected:
+  fs::path Dir() const { return fs::path(fDir.path().toStdString()); }
+  QTemporaryDir fDir;
+};
+
+TEST_F(FileOperationsTest, CopyMakesAnExactCopyWithTheSourceTimes) {
+  const auto source = Dir() / "Song.mp3";
+  const auto target = Dir() / "copy.mp3";
+  const std::string data = Pattern(3 << 20);
+  WriteFile(source, data);
+  const auto old =
+      fs::file_time_type(fs::file_time_type::duration(1'600'000'000LL * 1'000'000'000));
+  fs::last_write_time(source, old);
+
+  ASSERT_TRUE(CopyFileNoReplace(source, target).fOk);
+  EXPECT_EQ(ReadAll(target), data);
+  EXPECT_EQ(ReadAll(source), data);
+  EXPECT_EQ(fs::last_write_time(target), old);
+}
+
+TEST_F(FileOperationsTest, NeitherCopyNorMoveReplacesAnExistingFile) {
+  const auto source = Dir() / "Song.mp3";
+  const auto target = Dir() / "taken.mp3";
+  WriteFile(source, "new content");
+  WriteFile(target, "the user's other file");
+
+  for (auto op : {&CopyFileNoReplace, &MoveFileNoReplace}) {
+    const FileOperationResult r = op(source, target);
+    EXPECT_FALSE(r.fOk);
+    EXPECT_EQ(r.fErrno, EEXIST);
+    EXPECT_FALSE(r.ErrorText().empty());
+    EXPECT_EQ(ReadAll(source), "new content");
+    EXPECT_EQ(ReadAll(target), "the user's other file");
+  }
+}
+
+TEST_F(FileOperationsTest, MoveWithinAFileSystemRenames) {
+  const auto source = Dir() / "a.flac";
+  fs::create_directory(Dir() / "sorted");
+  const auto target = Dir() / "sorted" / "a.flac";
+  WriteFile(source, "audio");
+  ASSERT_TRUE(MoveFileNoReplace(source, target).fOk);
+  EXPECT_FALSE(fs::exists(source));
+  EXPECT_EQ(ReadAll(target), "audio");
+}
+
+TEST_F(FileOperationsTest, MoveAcrossFileSystemsLeavesExactlyOneCompleteCopy) {
+  QTemporaryDir shm(QStringLiteral("/dev/shm/tunesorter-test-XXXXXX"));
+  ASSERT_TRUE(shm.isValid());
+  struct stat a {
+  }, b{};
+  stat(shm.path().toStdString().c_str(), &a);
+  stat(Dir().c_str(), &b);
+  if (a.st_dev == b.st_dev) GTEST_SKIP() << "/dev/shm and the temporary folder share a file system";
+
+  const std::string data = Pattern(5 << 20);
+  const fs::path source = fs::path(shm.path().toStdString()) / "track.wav";
+  const fs::path target = Dir() / "track.wav";
+  WriteFile(source, data);
+  ASSERT_TRUE(MoveFileNoReplace(source, target).fOk);
+  EXPECT_FALSE(fs::exists(source));
+  EXPECT_EQ(ReadAll(target), data);
+
+  // And back again, onto a name that exists there now: refused, nothing lost.
+  WriteFile(source, "occupant");
+  EXPECT_FALSE(MoveFileNoReplace(target, source).fOk);
+  EXPECT_EQ(ReadAll(target), data);
+  EXPECT_EQ(ReadAll(source), "occupant");
+}
+
+TEST_F(FileOperationsTest, AFailurePartWayLeavesNoPartialDestinationAndTheSourceIntact) {
+  QTemporaryDir shm(QStringLiteral("/dev/shm/tunesorter-test-XXXXXX"));
+  ASSERT_TRUE(shm.isValid());
+  const std::string data = Pattern(256 << 10);
+  const fs::path source = fs::path(shm.path().toStdString()) / "big.mp3";
+  WriteFile(source, data);
+
+  struct Case {
+    const char* name;
+    FileOperationResult (*op)(const std::string&, const std::string&);
+  };
+  for (const Case& c : {Case{"copy", &CopyFileNoReplace}, Case{"move", &MoveFileNoReplace}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path target = Dir() / (std::string(c.name) + ".mp3");
+    FileOperationResult r;
+    {
+      FileSizeLimit limit(64 << 10);  // writes past 64 KiB fail with EFBIG
+      r = c.op(source, target);
+    }
+    EXPECT_FALSE(r.fOk);
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_EQ(ReadAll(source), data);
+  }
+}
+
+TEST_F(FileOperationsTest, MissingSourceFailsWithoutCreatingTheDestination) {
+  const auto target = Dir() / "out.mp3";
+  for (auto op : {&CopyFileNoReplace, &MoveFileNoReplace}) {
+    const FileOperationResult r = op(Dir() / "absent.mp3", target);
+    EXPECT_FALSE(r.fOk);
+    EXPECT_EQ(r.fErrno, ENOENT);
+    EXPECT_FALSE(fs::exists(target));
+  }
+}
+
+}  // namespace
+}  // namespace tunesorter
