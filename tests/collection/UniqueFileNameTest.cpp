@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "collection/UniqueFileName.h"
+
+namespace tunesorter {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Touch(const std::string& AFolder, const std::string& AName) {
+  std::ofstream(fs::path(AFolder) / AName) << "x";
+}
+
+TEST(UniqueFileNameTest, NamesAsTheFolderDictates) {
+  struct Case {
+    std::vector<std::string> existing;
+    std::string name;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {{"Song.mp3"}, "Song.mp3", "Song(1).mp3"},
+      {{}, "Song (1).mp3", "Song .mp3"},
+      {{}, "Live (Remix).mp3", "Live .mp3"},
+      {{}, "a.mp3.b.mp3", "a.b.mp3"},
+      {{"Song.mp3", "Song(1).mp3", "Song(2).mp3"}, "Song(1).mp3", "Song(3).mp3"},
+      {{}, "LOUD.MP3", "LOUD.MP3"},
+      {{}, "(1)", "(1)"},  // a leading "(" is kept
+      {{}, "no extension", "no extension"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString();
+    for (const auto& e : c.existing) Touch(folder, e);
+    EXPECT_EQ(GetUniqueFileName(folder, c.name), c.expected);
+  }
+}
+
+TEST(UniqueFileNameTest, AllNamesTakenGivesTheNameUnchanged) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  Touch(folder, "Song.mp3");
+  for (int k = 1; k <= 252; ++k) Touch(folder, "Song(" + std::to_string(k) + ").mp3");
+  EXPECT_EQ(GetUniqueFileName(folder, "Song.mp3"), "Song(253).mp3");
+  Touch(folder, "Song(253).mp3");
+  EXPECT_EQ(GetUniqueFileName(folder, "Song.mp3"), "Song.mp3");
+}
+
+}  // namespace
+}  // namespace tunesorter
