@@ -1,0 +1,149 @@
+#include "platform/ui/Form.h"
+
+#include <algorithm>
+
+#include "platform/MainThread.h"
+#include "platform/ui/FormWidget.h"
+#include "platform/ui/Screen.h"
+
+namespace tunesorter::ui {
+
+namespace {
+std::vector<Form*>& FormList() {
+  static std::vector<Form*> list;
+  return list;
+}
+}  // namespace
+
+const std::vector<Form*>& Forms() { return FormList(); }
+
+Form::Form() : Control(ControlKind::Form) { FormList().push_back(this); }
+
+Form::~Form() {
+  auto& list = FormList();
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  fHost.reset();  // the window goes before the controls it paints
+}
+
+void Form::SetCaption(std::string ACaption) {
+  fCaption = std::move(ACaption);
+  if (fHost) fHost->UpdateStyle();
+}
+
+void Form::SetWindowPos(int ALeft, int ATop) {
+  fLeft = ALeft;
+  fTop = ATop;
+  fPlaced = true;
+  if (fHost) fHost->MoveWindow(ALeft, ATop);
+}
+
+void Form::SetSize(SizeF ASize) {
+  Control::SetSize(ASize);
+  if (fHost) fHost->ResizeWindow(Nearest(Width()), Nearest(Height()));
+}
+
+void Form::SetBorderStyle(BorderStyle AStyle) {
+  if (AStyle == fBorderStyle) return;
+  fBorderStyle = AStyle;
+  if (fHost) fHost->UpdateStyle();
+}
+
+void Form::SetTransparency(bool AValue) {
+  if (AValue == fTransparency) return;
+  fTransparency = AValue;
+  if (fHost) fHost->UpdateStyle();
+  Repaint();
+}
+
+void Form::SetBackgroundColor(Color AColor) {
+  fBackground = AColor;
+  Repaint();
+}
+
+void Form::SetStayOnTop(bool AValue) {
+  if (AValue == fStayOnTop) return;
+  fStayOnTop = AValue;
+  if (fHost) fHost->UpdateStyle();
+}
+
+void Form::SetToolWindow(bool AValue) {
+  if (AValue == fToolWindow) return;
+  fToolWindow = AValue;
+  if (fHost) fHost->UpdateStyle();
+}
+
+void Form::SetAcceptsDrops(bool AValue) {
+  fAcceptsDrops = AValue;
+  if (fHost) fHost->UpdateStyle();
+}
+
+void Form::CreateHost() {
+  if (!fHost) fHost = std::make_unique<FormWidget>(*this);
+}
+
+void Form::PlaceOnFirstShow() {
+  if (fPositionKind == FormPosition::Designed) return;
+  if (fPlaced && fPositionKind == FormPosition::ScreenCenter) return;
+  const RectF desk = DesktopRect();
+  SetWindowPos(Nearest(desk.Left + (desk.Width() - Width()) / 2),
+               Nearest(desk.Top + (desk.Height() - Height()) / 2));
+  fPositionKind = FormPosition::Designed;  // centred once; later moves are the user's
+}
+
+void Form::Show() {
+  CreateHost();
+  PlaceOnFirstShow();
+  fWindowVisible = true;
+  fHost->ShowWindow();
+  if (OnShow) OnShow(*this);
+}
+
+void Form::Hide() {
+  if (!fWindowVisible) return;
+  fWindowVisible = false;
+  if (fHost) fHost->HideWindow();
+}
+
+bool Form::Close() {
+  if (fClosing) return false;
+  fClosing = true;
+  bool canClose = true;
+  if (OnCloseQuery) OnCloseQuery(*this, canClose);
+  CloseAction action = CloseAction::Hide;
+  if (canClose && OnClose) OnClose(*this, action);
+  fClosing = false;
+  if (!canClose || action == CloseAction::None) return false;
+  fWindowVisible = false;
+  if (fHost) fHost->CloseWindow();
+  if (action == CloseAction::Free) Release();
+  return true;
+}
+
+void Form::BringWindowToFront() {
+  if (fHost) fHost->Activate();
+}
+
+void Form::Release() {
+  if (!fHeapOwned || fReleased) return;
+  fReleased = true;
+  const uint64_t serial = Serial();
+  MainThread::Queue([serial] {
+    if (Control* form = Control::FromSerial(serial)) delete static_cast<Form*>(form);
+  });
+}
+
+void Form::WindowMoved(int ALeft, int ATop) {
+  fLeft = ALeft;
+  fTop = ATop;
+}
+
+void Form::WindowActivated() {
+  if (OnActivate) OnActivate(*this);
+}
+
+void Form::WindowPainted() {
+  fPainted = true;
+  if (OnPaint) OnPaint(*this);
+}
+
+}  // namespace tunesorter::ui
