@@ -51,8 +51,8 @@ void MainFormLayout::Build(Form& F) {
   F.SetFormPosition(FormPosition::DesktopCenter);
   F.SetAcceptsDrops(true);
 
-  const float right = kClientWidth - kMargin - kCornerW;          // 578
-  const float bottom = kClientHeight - 62 - kCornerH;             // 232
+  const float right = kClientWidth - kMargin - kCornerW;  // 578
+  const float bottom = kClientHeight - 62 - kCornerH;     // 232
   Corner(F, "rcTopLeft", "lblTopLeftPath", kMargin, kMargin);
   Corner(F, "rcTopRight", "lblTopRightPath", right, kMargin);
   Corner(F, "rcBottomLeft", "lblBottomLeftPath", kMargin, bottom);
@@ -74,8 +74,7 @@ void MainFormLayout::Build(Form& F) {
 
   // Left of the play circle the modes, right of it the window's own buttons.
   const char* modes[] = {"ccCopyMode", "ccMoveMode", "ccMarkMode", "ccDuplicateMode"};
-  const char* windowButtons[] = {"ccClose", "ccRolldown", "ccBackToLastMainPath",
-                                 "ccChangeView"};
+  const char* windowButtons[] = {"ccClose", "ccRolldown", "ccBackToLastMainPath", "ccChangeView"};
   for (int i = 0; i < 4; ++i) {
     Put<Circle>(F, modes[i], 258, 134 + i * 46.0f, kModeD, kModeD);
     Put<Circle>(F, windowButtons[i], 526, 134 + i * 46.0f, kModeD, kModeD);
@@ -86,8 +85,7 @@ void MainFormLayout::Build(Form& F) {
   PutLabel(timeLine, "lblCurrentCompositionTime", "00:00", 0, 5, 46, 20, 10, TextAlign::Trailing);
   Put<Rectangle>(timeLine, "rcTimeLine", 54, 9, 204, 12);
   Put<Rectangle>(timeLine, "rcTimeLineCaret", 54 - 8, 3, 16, 24);
-  PutLabel(timeLine, "lblDurationCompositionTime", "00:00", 266, 5, 46, 20, 10,
-           TextAlign::Leading);
+  PutLabel(timeLine, "lblDurationCompositionTime", "00:00", 266, 5, 46, 20, 10, TextAlign::Leading);
   Layout& volume = Put<Layout>(F, "loVolume", 312, 372, 150, 26);
   Put<Rectangle>(volume, "rcVolume", 0, 8, 150, 10);
   Put<Rectangle>(volume, "rcVolumeCaret", -7, 2, 14, 22);

@@ -9,17 +9,45 @@
 
 using namespace tunesorter;
 
-
 TEST(MainFormLayout, HasEveryControlOfTheWindowOnce) {
-  const char* names[] = {
-      "ccPlay", "rcTopLeft", "rcTopRight", "rcBottomLeft", "rcBottomRight", "rcNextTrack",
-      "rcNextNSeconds", "rcPrevTrack", "rcPrevNSeconds", "rcTimeLineCaret", "rcTimeLine",
-      "rcVolumeCaret", "rcVolume", "ccClose", "ccRolldown", "ccBackToLastMainPath",
-      "ccChangeView", "ccCopyMode", "ccMoveMode", "ccMarkMode", "ccDuplicateMode",
-      "ccSetOfPathsNumber1", "ccSetOfPathsNumber2", "ccSetOfPathsNumber3", "ccSetOfPathsNumber4",
-      "rcInfoPanel", "ccSound", "lblComposition", "lblFileName", "ccRemoteControlConnection",
-      "lblCurrentCompositionTime", "lblDurationCompositionTime", "lblTopLeftPath",
-      "lblTopRightPath", "lblBottomLeftPath", "lblBottomRightPath", "loTimeLine", "loVolume"};
+  const char* names[] = {"ccPlay",
+                         "rcTopLeft",
+                         "rcTopRight",
+                         "rcBottomLeft",
+                         "rcBottomRight",
+                         "rcNextTrack",
+                         "rcNextNSeconds",
+                         "rcPrevTrack",
+                         "rcPrevNSeconds",
+                         "rcTimeLineCaret",
+                         "rcTimeLine",
+                         "rcVolumeCaret",
+                         "rcVolume",
+                         "ccClose",
+                         "ccRolldown",
+                         "ccBackToLastMainPath",
+                         "ccChangeView",
+                         "ccCopyMode",
+                         "ccMoveMode",
+                         "ccMarkMode",
+                         "ccDuplicateMode",
+                         "ccSetOfPathsNumber1",
+                         "ccSetOfPathsNumber2",
+                         "ccSetOfPathsNumber3",
+                         "ccSetOfPathsNumber4",
+                         "rcInfoPanel",
+                         "ccSound",
+                         "lblComposition",
+                         "lblFileName",
+                         "ccRemoteControlConnection",
+                         "lblCurrentCompositionTime",
+                         "lblDurationCompositionTime",
+                         "lblTopLeftPath",
+                         "lblTopRightPath",
+                         "lblBottomLeftPath",
+                         "lblBottomRightPath",
+                         "loTimeLine",
+                         "loVolume"};
   const auto list = MainFormLayout::Controls();
   std::multiset<std::string> seen;
   for (const auto& info : list) seen.insert(info.Name);
@@ -51,7 +79,7 @@ TEST(MainFormLayout, FixedPlacesAndTexts) {
   struct {
     const char* name;
     const char* text;
-  } texts[] = {{"lblComposition", "Title:"},          {"lblFileName", "File:"},
+  } texts[] = {{"lblComposition", "Title:"},           {"lblFileName", "File:"},
                {"lblCurrentCompositionTime", "00:00"}, {"lblDurationCompositionTime", "00:00"},
                {"lblTopLeftPath", "Not defined"},      {"lblTopRightPath", "Not defined"},
                {"lblBottomLeftPath", "Not defined"},   {"lblBottomRightPath", "Not defined"}};

@@ -4,7 +4,9 @@
 
 namespace tunesorter::ui {
 
-Layout::Layout() : Control(ControlKind::Layout) { SetHitTest(false); }
+Layout::Layout() : Control(ControlKind::Layout) {
+  SetHitTest(false);
+}
 
 ScrollBox::ScrollBox() : Control(ControlKind::ScrollBox) {}
 

@@ -175,7 +175,9 @@ void Control::SetAlign(Align AAlign) {
   if (fParent) fParent->Realign(fParent->fSize);
 }
 
-void Control::SetAnchors(ui::Anchors AAnchors) { fAnchors = AAnchors; }
+void Control::SetAnchors(ui::Anchors AAnchors) {
+  fAnchors = AAnchors;
+}
 
 void Control::Realign(SizeF AOldSize) {
   const float dw = fSize.Width - AOldSize.Width;
@@ -207,12 +209,18 @@ void Control::Realign(SizeF AOldSize) {
         PointF pos = c.fPosition;
         SizeF size = c.fSize;
         const Anchors& a = c.fAnchors;
-        if (a.Left && a.Right) size.Width += dw;
-        else if (a.Right) pos.X += dw;
-        else if (!a.Left) pos.X += dw / 2;
-        if (a.Top && a.Bottom) size.Height += dh;
-        else if (a.Bottom) pos.Y += dh;
-        else if (!a.Top) pos.Y += dh / 2;
+        if (a.Left && a.Right)
+          size.Width += dw;
+        else if (a.Right)
+          pos.X += dw;
+        else if (!a.Left)
+          pos.X += dw / 2;
+        if (a.Top && a.Bottom)
+          size.Height += dh;
+        else if (a.Bottom)
+          pos.Y += dh;
+        else if (!a.Top)
+          pos.Y += dh / 2;
         c.fPosition = pos;
         c.SetSize(size);
         break;
@@ -306,7 +314,9 @@ bool Control::AbsoluteEnabled() const {
   return true;
 }
 
-void Control::BeginUpdate() { ++fUpdateCount; }
+void Control::BeginUpdate() {
+  ++fUpdateCount;
+}
 
 void Control::EndUpdate() {
   if (fUpdateCount == 0) return;
@@ -336,6 +346,8 @@ void Control::SetPressed(bool AValue) {
   if (fKind == ControlKind::Button) LookChanged();
 }
 
-bool Control::HitsPoint(PointF ALocal) const { return LocalRect().Contains(ALocal); }
+bool Control::HitsPoint(PointF ALocal) const {
+  return LocalRect().Contains(ALocal);
+}
 
 }  // namespace tunesorter::ui

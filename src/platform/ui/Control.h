@@ -69,8 +69,8 @@ struct Anchors {
   bool Bottom = false;
 };
 
-using MouseProc =
-    std::function<void(Control& ASender, MouseButton AButton, ShiftState AShift, float AX, float AY)>;
+using MouseProc = std::function<void(Control& ASender, MouseButton AButton, ShiftState AShift,
+                                     float AX, float AY)>;
 using MouseMoveProc = std::function<void(Control& ASender, ShiftState AShift, float AX, float AY)>;
 using NotifyProc = std::function<void(Control& ASender)>;
 using MouseWheelProc =

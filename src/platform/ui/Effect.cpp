@@ -9,9 +9,15 @@ namespace tunesorter::ui {
 Effect::Effect(std::string AName, GlowKind AKind) : Component(std::move(AName)), fKind(AKind) {}
 Effect::~Effect() = default;
 
-void Effect::SetGlowColor(Color AColor) { fColor = AColor; }
-void Effect::SetOpacity(float AOpacity) { fOpacity = std::clamp(AOpacity, 0.0f, 1.0f); }
-void Effect::SetSoftness(float ASoftness) { fSoftness = std::clamp(ASoftness, 0.0f, 1.0f); }
+void Effect::SetGlowColor(Color AColor) {
+  fColor = AColor;
+}
+void Effect::SetOpacity(float AOpacity) {
+  fOpacity = std::clamp(AOpacity, 0.0f, 1.0f);
+}
+void Effect::SetSoftness(float ASoftness) {
+  fSoftness = std::clamp(ASoftness, 0.0f, 1.0f);
+}
 
 void Effect::SetEnabled(bool AEnabled) {
   if (AEnabled == fEnabled) return;
@@ -23,7 +29,9 @@ void Effect::UpdateParentEffects() {
   if (Owner()) Owner()->Repaint();
 }
 
-float Effect::Radius() const { return 3.0f + fSoftness * 9.0f; }
+float Effect::Radius() const {
+  return 3.0f + fSoftness * 9.0f;
+}
 
 Effect::Cache& Effect::GetCache() const {
   if (!fCache) fCache = std::make_unique<Cache>();

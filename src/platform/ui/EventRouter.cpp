@@ -5,7 +5,9 @@
 
 namespace tunesorter::ui {
 
-Control* EventRouter::Target(PointF APoint) { return ControlAt(fRoot, APoint); }
+Control* EventRouter::Target(PointF APoint) {
+  return ControlAt(fRoot, APoint);
+}
 
 void EventRouter::SetHover(Control* AControl) {
   Control* old = fHover.Get();

@@ -15,9 +15,13 @@ std::vector<Form*>& FormList() {
 }
 }  // namespace
 
-const std::vector<Form*>& Forms() { return FormList(); }
+const std::vector<Form*>& Forms() {
+  return FormList();
+}
 
-Form::Form() : Control(ControlKind::Form) { FormList().push_back(this); }
+Form::Form() : Control(ControlKind::Form) {
+  FormList().push_back(this);
+}
 
 Form::~Form() {
   auto& list = FormList();

@@ -14,7 +14,9 @@ namespace tunesorter::ui {
 
 namespace {
 
-PointF ToPoint(const QPointF& P) { return {static_cast<float>(P.x()), static_cast<float>(P.y())}; }
+PointF ToPoint(const QPointF& P) {
+  return {static_cast<float>(P.x()), static_cast<float>(P.y())};
+}
 
 ShiftState ToShift(Qt::KeyboardModifiers AMods, Qt::MouseButtons AButtons) {
   ShiftState s;
@@ -29,10 +31,17 @@ ShiftState ToShift(Qt::KeyboardModifiers AMods, Qt::MouseButtons AButtons) {
 
 bool ToButton(Qt::MouseButton AButton, MouseButton& AOut) {
   switch (AButton) {
-    case Qt::LeftButton: AOut = MouseButton::Left; return true;
-    case Qt::RightButton: AOut = MouseButton::Right; return true;
-    case Qt::MiddleButton: AOut = MouseButton::Middle; return true;
-    default: return false;
+    case Qt::LeftButton:
+      AOut = MouseButton::Left;
+      return true;
+    case Qt::RightButton:
+      AOut = MouseButton::Right;
+      return true;
+    case Qt::MiddleButton:
+      AOut = MouseButton::Middle;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -61,8 +70,7 @@ void FormWidget::ApplyFlags() {
     flags |= Qt::FramelessWindowHint;
   } else {
     // A fixed dialog frame with only the close button.
-    flags |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-             Qt::WindowCloseButtonHint;
+    flags |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
   }
   if (fForm.StayOnTop()) flags |= Qt::WindowStaysOnTopHint;
   if (fForm.ToolWindow()) flags |= Qt::Tool;
@@ -79,12 +87,16 @@ void FormWidget::ApplyFlags() {
   if (visible) show();  // changing the flags hides a window
 }
 
-void FormWidget::Invalidate() { update(); }
+void FormWidget::Invalidate() {
+  update();
+}
 void FormWidget::ShowWindow() {
   move(fForm.Left(), fForm.Top());
   show();
 }
-void FormWidget::HideWindow() { hide(); }
+void FormWidget::HideWindow() {
+  hide();
+}
 
 void FormWidget::CloseWindow() {
   fClosingForGood = true;
@@ -92,15 +104,21 @@ void FormWidget::CloseWindow() {
   fClosingForGood = false;
 }
 
-void FormWidget::MoveWindow(int ALeft, int ATop) { move(ALeft, ATop); }
+void FormWidget::MoveWindow(int ALeft, int ATop) {
+  move(ALeft, ATop);
+}
 
 void FormWidget::ResizeWindow(int AWidth, int AHeight) {
-  if (fForm.GetBorderStyle() == BorderStyle::Single) setFixedSize(AWidth, AHeight);
-  else resize(AWidth, AHeight);
+  if (fForm.GetBorderStyle() == BorderStyle::Single)
+    setFixedSize(AWidth, AHeight);
+  else
+    resize(AWidth, AHeight);
   update();
 }
 
-void FormWidget::UpdateStyle() { ApplyFlags(); }
+void FormWidget::UpdateStyle() {
+  ApplyFlags();
+}
 
 void FormWidget::Activate() {
   raise();
@@ -135,7 +153,9 @@ void FormWidget::mouseReleaseEvent(QMouseEvent* AEvent) {
                   ToShift(AEvent->modifiers(), AEvent->buttons()));
 }
 
-void FormWidget::leaveEvent(QEvent*) { fRouter.MouseLeaveWindow(); }
+void FormWidget::leaveEvent(QEvent*) {
+  fRouter.MouseLeaveWindow();
+}
 
 void FormWidget::wheelEvent(QWheelEvent* AEvent) {
   if (fRouter.MouseWheel(ToPoint(AEvent->position()), AEvent->angleDelta().y(),
@@ -150,7 +170,7 @@ void FormWidget::dragEnterEvent(QDragEnterEvent* AEvent) {
   if (!AEvent->mimeData() || !AEvent->mimeData()->hasUrls()) return AEvent->ignore();
   const DragOperation op =
       fRouter.DragEnter(ToPoint(AEvent->position()), ToDragData(AEvent->mimeData()));
-  AEvent->setDropAction(op == DragOperation::None ? Qt::IgnoreAction
+  AEvent->setDropAction(op == DragOperation::None   ? Qt::IgnoreAction
                         : op == DragOperation::Copy ? Qt::CopyAction
                         : op == DragOperation::Move ? Qt::MoveAction
                                                     : Qt::LinkAction);
@@ -167,7 +187,9 @@ void FormWidget::dragMoveEvent(QDragMoveEvent* AEvent) {
   AEvent->accept();
 }
 
-void FormWidget::dragLeaveEvent(QDragLeaveEvent*) { fRouter.DragLeave(); }
+void FormWidget::dragLeaveEvent(QDragLeaveEvent*) {
+  fRouter.DragLeave();
+}
 
 void FormWidget::dropEvent(QDropEvent* AEvent) {
   if (fRouter.Drop(ToPoint(AEvent->position()), ToDragData(AEvent->mimeData())))
@@ -183,7 +205,9 @@ void FormWidget::closeEvent(QCloseEvent* AEvent) {
   fForm.WindowCloseRequested();
 }
 
-void FormWidget::moveEvent(QMoveEvent*) { fForm.WindowMoved(x(), y()); }
+void FormWidget::moveEvent(QMoveEvent*) {
+  fForm.WindowMoved(x(), y());
+}
 
 bool FormWidget::event(QEvent* AEvent) {
   if (AEvent->type() == QEvent::WindowActivate) fForm.WindowActivated();

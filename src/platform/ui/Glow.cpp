@@ -67,8 +67,8 @@ QImage RenderGlowImage(const Control& AControl, const Effect& AEffect, float& AO
   for (int y = 0; y < h; ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
     for (int x = 0; x < w; ++x)
-      alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
-          static_cast<float>(qAlpha(row[x])) / 255.0f;
+      alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+            static_cast<std::size_t>(x)] = static_cast<float>(qAlpha(row[x])) / 255.0f;
   }
 
   const int radius = static_cast<int>(std::lround(AEffect.Radius()));

@@ -27,8 +27,7 @@ struct Effect::Cache {
 // Blurs a single-channel buffer (values 0 to 1, row-major) in place with three box passes
 // in each direction, which approximates a Gaussian of standard deviation about ARadius / 2.
 // Outside the buffer counts as AOutside.
-void BlurChannel(std::vector<float>& AValues, int AWidth, int AHeight, int ARadius,
-                 float AOutside);
+void BlurChannel(std::vector<float>& AValues, int AWidth, int AHeight, int ARadius, float AOutside);
 
 // The glow image of an effect for its control (rendered now, without the cache).
 QImage RenderGlowImage(const Control& AControl, const Effect& AEffect, float& AOffset);

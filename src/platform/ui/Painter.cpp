@@ -19,9 +19,13 @@ QFont ToQFont(const Font& AFont);  // Text.cpp
 
 namespace {
 
-QColor ToQColor(Color AColor) { return QColor::fromRgba(AColor); }
+QColor ToQColor(Color AColor) {
+  return QColor::fromRgba(AColor);
+}
 
-QRectF ToQRect(const RectF& R) { return QRectF(R.Left, R.Top, R.Width(), R.Height()); }
+QRectF ToQRect(const RectF& R) {
+  return QRectF(R.Left, R.Top, R.Width(), R.Height());
+}
 
 QPainterPath ShapePath(const Shape& AShape, float AInset) {
   QPainterPath path;
@@ -31,9 +35,12 @@ QPainterPath ShapePath(const Shape& AShape, float AInset) {
     path.addEllipse(r);
   } else {
     const float radius = static_cast<const Rectangle&>(AShape).CornerRadius();
-    const double rr = std::max(0.0, std::min<double>(radius - AInset, std::min(r.width(), r.height()) / 2));
-    if (rr > 0) path.addRoundedRect(r, rr, rr);
-    else path.addRect(r);
+    const double rr =
+        std::max(0.0, std::min<double>(radius - AInset, std::min(r.width(), r.height()) / 2));
+    if (rr > 0)
+      path.addRoundedRect(r, rr, rr);
+    else
+      path.addRect(r);
   }
   return path;
 }
@@ -70,14 +77,26 @@ void PaintShape(QPainter& P, const Shape& S) {
 int ToQtAlign(const Label& L) {
   int flags = 0;
   switch (L.HorzAlign()) {
-    case TextAlign::Leading: flags |= Qt::AlignLeft; break;
-    case TextAlign::Center: flags |= Qt::AlignHCenter; break;
-    case TextAlign::Trailing: flags |= Qt::AlignRight; break;
+    case TextAlign::Leading:
+      flags |= Qt::AlignLeft;
+      break;
+    case TextAlign::Center:
+      flags |= Qt::AlignHCenter;
+      break;
+    case TextAlign::Trailing:
+      flags |= Qt::AlignRight;
+      break;
   }
   switch (L.VertAlign()) {
-    case TextAlign::Leading: flags |= Qt::AlignTop; break;
-    case TextAlign::Center: flags |= Qt::AlignVCenter; break;
-    case TextAlign::Trailing: flags |= Qt::AlignBottom; break;
+    case TextAlign::Leading:
+      flags |= Qt::AlignTop;
+      break;
+    case TextAlign::Center:
+      flags |= Qt::AlignVCenter;
+      break;
+    case TextAlign::Trailing:
+      flags |= Qt::AlignBottom;
+      break;
   }
   return flags;
 }
@@ -187,7 +206,8 @@ void PaintSelf(QPainter& P, const Control& C) {
       break;
     case ControlKind::Form: {
       const auto& form = static_cast<const Form&>(C);
-      if (!form.Transparency()) P.fillRect(ToQRect(C.LocalRect()), ToQColor(form.BackgroundColor()));
+      if (!form.Transparency())
+        P.fillRect(ToQRect(C.LocalRect()), ToQColor(form.BackgroundColor()));
       break;
     }
     case ControlKind::Control:

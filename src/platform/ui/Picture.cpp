@@ -28,8 +28,8 @@ const QImage& ImageOf(const Picture& APicture) {
 
 Picture Picture::Decode(const void* AData, std::size_t ASize) {
   if (AData == nullptr || ASize == 0 || ASize > static_cast<std::size_t>(INT32_MAX)) return {};
-  QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(AData),
-                                             static_cast<qsizetype>(ASize));
+  QByteArray bytes =
+      QByteArray::fromRawData(static_cast<const char*>(AData), static_cast<qsizetype>(ASize));
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer);
@@ -44,10 +44,18 @@ Picture Picture::Filled(int AWidth, int AHeight, Color AColor) {
   return PictureFromImage(image);
 }
 
-bool Picture::IsEmpty() const { return ImageOf(*this).isNull(); }
-int Picture::Width() const { return ImageOf(*this).width(); }
-int Picture::Height() const { return ImageOf(*this).height(); }
-uint64_t Picture::CacheKey() const { return fImpl ? fImpl->Key : 0; }
+bool Picture::IsEmpty() const {
+  return ImageOf(*this).isNull();
+}
+int Picture::Width() const {
+  return ImageOf(*this).width();
+}
+int Picture::Height() const {
+  return ImageOf(*this).height();
+}
+uint64_t Picture::CacheKey() const {
+  return fImpl ? fImpl->Key : 0;
+}
 
 Color Picture::Pixel(int AX, int AY) const {
   const QImage& image = ImageOf(*this);

@@ -19,7 +19,9 @@ PointF CursorPos() {
   return {static_cast<float>(p.x()), static_cast<float>(p.y())};
 }
 
-void SetCursorPos(PointF APoint) { QCursor::setPos(Nearest(APoint.X), Nearest(APoint.Y)); }
+void SetCursorPos(PointF APoint) {
+  QCursor::setPos(Nearest(APoint.X), Nearest(APoint.Y));
+}
 
 int CursorHeight() {
   // X11 cursors are 24 pixels at 96 dpi unless the desktop says otherwise.

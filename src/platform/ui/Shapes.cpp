@@ -44,6 +44,8 @@ bool Rectangle::OutlineContains(PointF ALocal) const {
   return RoundRectContains(Size(), fCornerRadius, ALocal);
 }
 
-bool Circle::OutlineContains(PointF ALocal) const { return EllipseContains(Size(), ALocal); }
+bool Circle::OutlineContains(PointF ALocal) const {
+  return EllipseContains(Size(), ALocal);
+}
 
 }  // namespace tunesorter::ui

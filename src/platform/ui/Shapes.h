@@ -18,7 +18,7 @@ class Shape : public Control {
   FillKind GetFillKind() const { return fFillKind; }
   Color FillColor() const { return fFillColor; }
   const Picture& FillPicture() const { return fFillPicture; }
-  void SetFillColor(Color AColor);      // a solid fill
+  void SetFillColor(Color AColor);        // a solid fill
   void SetFillPicture(Picture APicture);  // a picture fill (an empty picture paints nothing)
   void SetFillNone();
 

@@ -12,7 +12,9 @@ namespace tunesorter::ui {
 // 32-bit ARGB, alpha in the top byte.
 using Color = uint32_t;
 
-constexpr uint8_t AlphaOf(Color AColor) { return static_cast<uint8_t>(AColor >> 24); }
+constexpr uint8_t AlphaOf(Color AColor) {
+  return static_cast<uint8_t>(AColor >> 24);
+}
 constexpr Color WithAlpha(Color AColor, uint8_t AAlpha) {
   return (AColor & 0x00FFFFFFu) | (static_cast<Color>(AAlpha) << 24);
 }
@@ -70,6 +72,8 @@ struct DragData {
 };
 
 // Nearest integer, a half going to the even neighbour.
-inline int Nearest(double AValue) { return static_cast<int>(std::nearbyint(AValue)); }
+inline int Nearest(double AValue) {
+  return static_cast<int>(std::nearbyint(AValue));
+}
 
 }  // namespace tunesorter::ui

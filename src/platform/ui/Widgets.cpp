@@ -24,7 +24,9 @@ void Button::SetText(std::string AText) {
   LookChanged();
 }
 
-ProgressBar::ProgressBar() : Control(ControlKind::ProgressBar) { SetHitTest(false); }
+ProgressBar::ProgressBar() : Control(ControlKind::ProgressBar) {
+  SetHitTest(false);
+}
 
 void ProgressBar::SetMin(double AValue) {
   fMin = AValue;
