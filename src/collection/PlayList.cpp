@@ -1,0 +1,285 @@
+#include "collection/PlayList.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+
+#include "collection/LoadMP3TagThread.h"
+#include "collection/PlayListFile.h"
+#include "framework/Exceptions.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileSystem.h"
+#include "platform/MainThread.h"
+
+namespace tunesorter {
+namespace {
+
+// The poll interval of the waiting thread while the tag readers work.
+constexpr int kTagPollMs = 100;
+
+struct PlayListStore {
+  bool fExists = false;
+  std::vector<TMP3Tag> fItems;
+  TPlayListFeedback fFeedback;
+};
+
+PlayListStore& Store() {
+  static PlayListStore store;
+  return store;
+}
+
+// The extension of a file name, from its last dot, without the dot; npos when it has none.
+size_t ExtensionStart(std::string_view AName) {
+  const size_t dot = AName.rfind('.');
+  return dot == std::string_view::npos ? dot : dot + 1;
+}
+
+bool EqualsLowerCased(std::string_view AText, std::string_view ALower) {
+  if (AText.size() != ALower.size()) return false;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    char c = AText[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != ALower[i]) return false;
+  }
+  return true;
+}
+
+// The bucket of a file name among AExtensions (lower case), -1 for none.
+int ClassifyByExtension(std::string_view AName, const std::vector<std::string>& AExtensions) {
+  const size_t start = ExtensionStart(AName);
+  const std::string_view extension =
+      start == std::string_view::npos ? std::string_view() : AName.substr(start);
+  for (size_t i = 0; i < AExtensions.size(); ++i) {
+    if (AExtensions[i].empty()) return static_cast<int>(i);
+    if (start != std::string_view::npos && EqualsLowerCased(extension, AExtensions[i]))
+      return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The folder name as entries are named below it: without trailing separators, so that the
+// same folder given with or without one yields the same file names.
+std::string FolderPath(const std::string& AFolder) {
+  std::string folder = AFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+void DeleteHiddenFile(const std::string& AFolder, const char* AName) {
+  const std::string path = AFolder + "/" + AName;
+  if (FileExists(path)) DeleteFile(path);
+  if (!FileExists(path)) RemoveFromHiddenList(AFolder, AName);
+}
+
+// Keeps the stored entries whose files are still there (a file named twice keeps its first
+// record), then appends the new files in scan order, up to the 16-bit limit. True when files
+// had to be left out.
+bool MergeWithFiles(std::vector<TMP3Tag>& AItems, const TarFileName& AFiles) {
+  // Reserved first: the views kept below point into the entries, which must not move.
+  AItems.reserve(std::max(AItems.size(), std::min(AFiles.size(), kMaxPlayListCount)));
+  std::unordered_set<std::string_view> present(AFiles.begin(), AFiles.end());
+  std::unordered_set<std::string_view> listed;
+  listed.reserve(AFiles.size());
+  size_t kept = 0;
+  for (size_t i = 0; i < AItems.size(); ++i) {
+    if (!present.count(AItems[i].FileName) || listed.count(AItems[i].FileName)) continue;
+    if (kept != i) AItems[kept] = std::move(AItems[i]);
+    listed.insert(AItems[kept].FileName);
+    ++kept;
+  }
+  AItems.resize(kept);
+  for (const std::string& file : AFiles) {
+    if (listed.count(file)) continue;
+    if (AItems.size() >= kMaxPlayListCount) return true;
+    AItems.push_back(NewMP3Tag(file));
+  }
+  return false;
+}
+
+// Fills the entries without metadata with parallel tag readers under the wait window.
+void FillMetadata(std::vector<TMP3Tag>& AItems) {
+  const TPlayListFeedback& ui = Store().fFeedback;
+  const uint32_t count = static_cast<uint32_t>(AItems.size());
+  CriticalSection playListAccess;
+  TLockedListExt<TLoadMP3TagThread> readers;
+  LoadMP3TagThreads = &readers;
+  TagProgressCount = 0.0f;
+  readers.LockList();
+  if (ui.BeginWait) ui.BeginWait(0, count, count);
+  for (const auto& [first, last] : TagReaderRanges(count)) {
+    TLoadMP3TagThread* reader;
+    {
+      CriticalSectionLock lock(playListAccess);
+      reader = Thread::New<TLoadMP3TagThread>(&AItems, first, last, &playListAccess);
+    }
+    readers.Add(reader);
+  }
+  readers.UnlockList();
+
+  bool cancelled = false;
+  while (readers.Count() > 0) {
+    if (!cancelled) {
+      const double left = count - static_cast<double>(TagProgressCount.load());
+      if (left > 0) {
+        if (ui.SetProgress) ui.SetProgress(left);
+      } else if (ui.EndWait) {
+        ui.EndWait();
+      }
+      if (ui.IsCancelled && ui.IsCancelled()) {
+        cancelled = true;
+        auto& list = readers.LockList();
+        for (TLoadMP3TagThread* reader : list) reader->Terminate();
+        readers.UnlockList();
+      }
+    }
+    // Woken at once when the last reader has gone, so the end is not kept waiting.
+    MainThread::ServeUntil([&] { return readers.Count() == 0; }, kTagPollMs, kTagPollMs);
+  }
+  if (ui.EndWait) ui.EndWait();
+  LoadMP3TagThreads = nullptr;
+}
+
+}  // namespace
+
+void ScanFolder(const std::string& AFolder, const std::string& AExtension, TarFileName& AFiles) {
+  const std::vector<std::string> extensions{AExtension};
+  std::vector<TarFileName> buckets(1);
+  buckets[0].swap(AFiles);
+  CollectFiles(
+      FolderPath(AFolder),
+      [&](std::string_view AName) { return ClassifyByExtension(AName, extensions); }, buckets);
+  AFiles.swap(buckets[0]);
+}
+
+bool IsFileLocked(const std::string& AFileName) {
+  return IsFileInUse(AFileName);
+}
+
+bool IsSupportedFile(const std::string& AFileName) {
+  const size_t slash = AFileName.rfind('/');
+  const std::string_view name =
+      std::string_view(AFileName).substr(slash == std::string::npos ? 0 : slash + 1);
+  const size_t start = ExtensionStart(name);
+  if (start == std::string_view::npos) return false;
+  for (const char* extension : SupportedExtensions)
+    if (name.substr(start) == extension) return true;
+  return false;
+}
+
+uint16_t TagReaderChunkSize(uint32_t AEntries) {
+  uint32_t size = AEntries / 10;
+  const uint32_t rest = AEntries % 10;
+  if (rest > 5 || (rest == 5 && size % 2 == 1)) ++size;
+  return static_cast<uint16_t>(size);
+}
+
+std::vector<std::pair<uint16_t, uint16_t>> TagReaderRanges(uint32_t AEntries) {
+  std::vector<std::pair<uint16_t, uint16_t>> ranges;
+  const uint16_t chunk = TagReaderChunkSize(AEntries);
+  uint32_t counter = 0;
+  uint32_t rangeStart = 0;
+  for (uint32_t position = 0; position < AEntries; ++position) {
+    if (counter == chunk) {
+      ranges.emplace_back(static_cast<uint16_t>(rangeStart), static_cast<uint16_t>(position));
+      counter = 0;
+      rangeStart = position + 1;
+    } else {
+      ++counter;
+    }
+  }
+  if (rangeStart < AEntries)
+    ranges.emplace_back(static_cast<uint16_t>(rangeStart), static_cast<uint16_t>(AEntries - 1));
+  return ranges;
+}
+
+void TPlayList::Init() {
+  if (Store().fExists) return;
+  Store().fItems.clear();
+  Store().fExists = true;
+}
+
+void TPlayList::UnInit() {
+  if (!Store().fExists) return;
+  Store().fItems.clear();
+  Store().fItems.shrink_to_fit();
+  Store().fExists = false;
+}
+
+bool TPlayList::Exists() {
+  return Store().fExists;
+}
+
+std::vector<TMP3Tag>& TPlayList::Items() {
+  return Store().fItems;
+}
+
+void TPlayList::Clear() {
+  Store().fItems.clear();
+}
+
+TarFileName TPlayList::LoadPlayListAndCheck(const std::string& ADirName) {
+  const std::string folder = FolderPath(ADirName);
+  std::vector<std::string> extensions(SupportedExtensions.begin(), SupportedExtensions.end());
+  std::vector<TarFileName> buckets(extensions.size());
+  // One walk of the tree; the buckets give the order of one walk per extension.
+  CollectFiles(
+      folder, [&](std::string_view AName) { return ClassifyByExtension(AName, extensions); },
+      buckets);
+  TarFileName files = std::move(buckets[0]);
+  for (size_t i = 1; i < buckets.size(); ++i)
+    files.insert(files.end(), std::make_move_iterator(buckets[i].begin()),
+                 std::make_move_iterator(buckets[i].end()));
+  if (files.empty() && DirectoryExists(folder)) {
+    DeleteHiddenFile(folder, kPlayListFileName);
+    DeleteHiddenFile(folder, kHashFileName);
+  }
+  return files;
+}
+
+void TPlayList::GeneratePlayList(const std::string& ADirName) {
+  const std::string folder = FolderPath(ADirName);
+  const TarFileName files = LoadPlayListAndCheck(folder);
+  if (files.empty()) return;
+
+  std::vector<TMP3Tag>& items = Store().fItems;
+  const std::string path = folder + "/" + kPlayListFileName;
+  std::string stored;
+  if (ReadWholeFile(path, stored)) DecodePlayListFile(stored, items, kMaxPlayListCount);
+  if (MergeWithFiles(items, files) && Store().fFeedback.ShowMessage)
+    Store().fFeedback.ShowMessage("Too many files in folder " + folder +
+                                  ". Only the first 65535 are in the play list");
+
+  bool unread = false;
+  for (const TMP3Tag& entry : items) unread = unread || entry.FileSize <= 0;
+  if (unread) FillMetadata(items);
+
+  // The file is replaced in one step; an unchanged file is left as it is.
+  const std::string data = EncodePlayListFile(items);
+  if (data != stored) {
+    std::string error;
+    if (!WriteFileAtomically(path, data, &error))
+      throw Exception("Can not write file " + path + ": " + error);
+  }
+  AddToHiddenList(folder, kPlayListFileName);
+}
+
+std::string TPlayList::GetFirstComposition() {
+  const auto& items = Store().fItems;
+  return items.empty() ? std::string() : items.front().FileName;
+}
+
+TMP3Tag TPlayList::GetCurrentCompositionRecord(const std::string& AComposition) {
+  TMP3Tag result;
+  result.FileName = "nil";
+  if (!Store().fExists) return result;
+  for (const TMP3Tag& entry : Store().fItems)
+    if (entry.FileName == AComposition) return entry;
+  return result;
+}
+
+TPlayListFeedback TPlayList::SetFeedback(TPlayListFeedback AFeedback) {
+  std::swap(Store().fFeedback, AFeedback);
+  return AFeedback;
+}
+
+}  // namespace tunesorter

@@ -1,0 +1,150 @@
+#include "collection/Text.h"
+
+#include <cstdint>
+
+namespace tunesorter {
+namespace {
+
+// Code page 1252, bytes 0x80..0x9F; the rest equals its code point.
+constexpr char16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80..87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88..8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90..97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98..9F
+};
+
+char AnsiOf(char32_t ACode) {
+  if (ACode < 0x80 || (ACode >= 0xA0 && ACode <= 0xFF)) return static_cast<char>(ACode);
+  for (unsigned i = 0; i < 32; ++i)
+    if (kCp1252High[i] == ACode) return static_cast<char>(0x80 + i);
+  return '?';
+}
+
+void AppendUtf8(std::string& AOut, char32_t ACode) {
+  if (ACode < 0x80) {
+    AOut += static_cast<char>(ACode);
+  } else if (ACode < 0x800) {
+    AOut += static_cast<char>(0xC0 | (ACode >> 6));
+    AOut += static_cast<char>(0x80 | (ACode & 0x3F));
+  } else if (ACode < 0x10000) {
+    AOut += static_cast<char>(0xE0 | (ACode >> 12));
+    AOut += static_cast<char>(0x80 | ((ACode >> 6) & 0x3F));
+    AOut += static_cast<char>(0x80 | (ACode & 0x3F));
+  } else {
+    AOut += static_cast<char>(0xF0 | (ACode >> 18));
+    AOut += static_cast<char>(0x80 | ((ACode >> 12) & 0x3F));
+    AOut += static_cast<char>(0x80 | ((ACode >> 6) & 0x3F));
+    AOut += static_cast<char>(0x80 | (ACode & 0x3F));
+  }
+}
+
+// Decodes one UTF-8 sequence at AText[AIndex]; returns its length, 0 when it is not valid.
+size_t DecodeUtf8(std::string_view AText, size_t AIndex, char32_t& ACode) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(AText[i]); };
+  const uint8_t b0 = byte(AIndex);
+  size_t length;
+  char32_t code;
+  char32_t minimum;
+  if (b0 < 0x80) {
+    ACode = b0;
+    return 1;
+  } else if ((b0 & 0xE0) == 0xC0) {
+    length = 2, code = b0 & 0x1F, minimum = 0x80;
+  } else if ((b0 & 0xF0) == 0xE0) {
+    length = 3, code = b0 & 0x0F, minimum = 0x800;
+  } else if ((b0 & 0xF8) == 0xF0) {
+    length = 4, code = b0 & 0x07, minimum = 0x10000;
+  } else {
+    return 0;
+  }
+  if (AIndex + length > AText.size()) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const uint8_t b = byte(AIndex + i);
+    if ((b & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (b & 0x3F);
+  }
+  if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  ACode = code;
+  return length;
+}
+
+template <class F>
+void ForEachCodePoint(std::u16string_view AText, F AVisit) {
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const char16_t unit = AText[i];
+    if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < AText.size() && AText[i + 1] >= 0xDC00 &&
+        AText[i + 1] <= 0xDFFF) {
+      AVisit((static_cast<char32_t>(unit - 0xD800) << 10) + (AText[i + 1] - 0xDC00) + 0x10000,
+             false);
+      ++i;
+    } else {
+      AVisit(static_cast<char32_t>(unit), unit >= 0xD800 && unit <= 0xDFFF);
+    }
+  }
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view AText) {
+  std::u16string out;
+  out.reserve(AText.size());
+  for (size_t i = 0; i < AText.size();) {
+    char32_t code = 0;
+    const size_t length = DecodeUtf8(AText, i, code);
+    if (length == 0) {
+      out += static_cast<char16_t>(0xDC00 + static_cast<uint8_t>(AText[i]));
+      ++i;
+      continue;
+    }
+    if (code >= 0x10000) {
+      code -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (code >> 10));
+      out += static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(code);
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view AText) {
+  std::string out;
+  out.reserve(AText.size());
+  ForEachCodePoint(AText, [&](char32_t ACode, bool ALoneSurrogate) {
+    if (!ALoneSurrogate)
+      AppendUtf8(out, ACode);
+    else if (ACode >= 0xDC80 && ACode <= 0xDCFF)
+      out += static_cast<char>(ACode - 0xDC00);  // an escaped byte of a file name
+    else
+      AppendUtf8(out, 0xFFFD);
+  });
+  return out;
+}
+
+std::string Utf16ToAnsi(std::u16string_view AText) {
+  std::string out;
+  out.reserve(AText.size());
+  ForEachCodePoint(AText, [&](char32_t ACode, bool) { out += AnsiOf(ACode); });
+  return out;
+}
+
+std::u16string AnsiToUtf16(std::string_view AText) {
+  std::u16string out;
+  out.reserve(AText.size());
+  for (char c : AText) {
+    const uint8_t b = static_cast<uint8_t>(c);
+    out += (b >= 0x80 && b < 0xA0) ? kCp1252High[b - 0x80] : static_cast<char16_t>(b);
+  }
+  return out;
+}
+
+std::string Utf8ToAnsi(std::string_view AText) {
+  return Utf16ToAnsi(Utf8ToUtf16(AText));
+}
+
+std::string AnsiToUtf8(std::string_view AText) {
+  return Utf16ToUtf8(AnsiToUtf16(AText));
+}
+
+}  // namespace tunesorter

@@ -1,0 +1,182 @@
+#include "collection/PlayListFile.h"
+
+#include <gtest/gtest.h>
+
+#include "collection/Text.h"
+
+namespace tunesorter {
+namespace {
+
+std::string Hex(const std::string& ABytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : ABytes) {
+    out += digits[c >> 4];
+    out += digits[c & 15];
+  }
+  return out;
+}
+
+TMP3Tag KnownEntry() {
+  TMP3Tag entry;
+  entry.FileName = "/m/a.mp3";
+  entry.Title = "";  // empty: the count 0 alone
+  entry.Artist =
+      "\x80"
+      "b";  // the euro sign of code page 1252
+  entry.Album = "";
+  entry.Year = "1999";
+  entry.Comment = "";
+  entry.Track = 7;
+  entry.Genre = 255;
+  entry.Hash = "";
+  entry.FileSize = -1;
+  entry.CreationTime = 1.5;
+  entry.LastAccessed = 0.0;
+  entry.LastWritten = -1.25;
+  return entry;
+}
+
+TEST(PlayListFileTest, KnownEntryIsWrittenByteForByte) {
+  const std::string bytes = EncodePlayListFile({KnownEntry()});
+  EXPECT_EQ(Hex(bytes),
+            "0800"                              // FileName: 8 code units
+            "2f006d002f0061002e006d0070003300"  // "/m/a.mp3"
+            "0000"                              // Title: empty
+            "0200"
+            "ac206200"  // Artist: U+20AC "b"
+            "0000"      // Album: empty
+            "0400"
+            "3100390039003900"    // Year "1999"
+            "0000"                // Comment: empty
+            "07"                  // Track
+            "ff"                  // Genre
+            "0000"                // Hash: empty
+            "ffffffff"            // FileSize -1
+            "000000000000f83f"    // CreationTime 1.5
+            "0000000000000000"    // LastAccessed 0
+            "000000000000f4bf");  // LastWritten -1.25
+}
+
+TEST(PlayListFileTest, RecordsReadBackEqual) {
+  TMP3Tag second = KnownEntry();
+  second.FileName = "/m/\xc3\xa9t\xc3\xa9/\xff\xfe odd.flac";  // UTF-8 and bytes that are not
+  second.Title = "T\xe9l\xe9";
+  second.Hash = std::string(64, 'a') + "|1|2|3";
+  second.FileSize = 123456;
+  second.CreationTime = 45352.51429;
+  const std::vector<TMP3Tag> entries{KnownEntry(), second};
+  std::vector<TMP3Tag> read;
+  EXPECT_TRUE(DecodePlayListFile(EncodePlayListFile(entries), read, 65535));
+  EXPECT_EQ(read, entries);
+}
+
+TEST(PlayListFileTest, RecordCutShortIsDroppedAndTheOnesBeforeItKept) {
+  TMP3Tag a = KnownEntry(), b = KnownEntry(), c = KnownEntry();
+  b.FileName = "/m/b.mp3";
+  c.FileName = "/m/c.mp3";
+  c.Title = "Title";
+  const std::string whole = EncodePlayListFile({a, b, c});
+  const size_t twoRecords = EncodePlayListFile({a, b}).size();
+  // Every cut inside the third record, from its first byte to its last.
+  for (size_t cut = twoRecords + 1; cut < whole.size(); ++cut) {
+    std::vector<TMP3Tag> read;
+    EXPECT_FALSE(DecodePlayListFile(whole.substr(0, cut), read, 65535)) << "cut at " << cut;
+    ASSERT_EQ(read.size(), 2u) << "cut at " << cut;
+    EXPECT_EQ(read[1], b);
+  }
+}
+
+TEST(PlayListFileTest, StringCountBeyondTheEndIsRefused) {
+  // A count of 0xFFFF with two code units behind it.
+  ByteStream stream(
+      std::string("\xff\xff"
+                  "a\0b\0",
+                  6));
+  std::u16string value = u"kept";
+  EXPECT_EQ(TFileStreamOperations::Read(stream, 0, value), -1);
+  EXPECT_EQ(value, u"kept");
+  int32_t number = 5;
+  EXPECT_EQ(TFileStreamOperations::Read(stream, 4, number), -1);
+  EXPECT_EQ(TFileStreamOperations::Read(stream, 7, number), -1);  // beyond the end
+  EXPECT_EQ(number, 5);
+  EXPECT_EQ(TFileStreamOperations::Read(stream, 2, number), 6);
+  EXPECT_EQ(number, 0x00620061);
+}
+
+TEST(PlayListFileTest, OverlongStringKeepsTheFileReadable) {
+  // A count cut to 16 bits would leave the rest of the string to be read as further fields.
+  TMP3Tag big = KnownEntry();
+  big.FileName = "/" + std::string(70000, 'x');
+  TMP3Tag after = KnownEntry();
+  after.FileName = "/m/after.mp3";
+  std::vector<TMP3Tag> read;
+  EXPECT_TRUE(DecodePlayListFile(EncodePlayListFile({big, after}), read, 65535));
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].FileName.size(), 65535u);
+  EXPECT_EQ(read[1], after);
+}
+
+TEST(PlayListFileTest, TextFieldsAreCutToTheirWidthWhenRead) {
+  ByteStream stream;
+  TFileStreamOperations::Write(stream, u"/m/x.mp3");
+  TFileStreamOperations::Write(stream, std::u16string(40, u'T'));
+  TFileStreamOperations::Write(stream, std::u16string(31, u'A'));
+  TFileStreamOperations::Write(stream, std::u16string(31, u'L'));
+  TFileStreamOperations::Write(stream, std::u16string(u"19999"));
+  TFileStreamOperations::Write(stream, std::u16string(30, u'C'));
+  TFileStreamOperations::Write(stream, uint8_t{1});
+  TFileStreamOperations::Write(stream, uint8_t{2});
+  TFileStreamOperations::Write(stream, std::u16string(u"\u4e2d"));
+  TFileStreamOperations::Write(stream, int32_t{10});
+  TFileStreamOperations::Write(stream, 1.0);
+  TFileStreamOperations::Write(stream, 2.0);
+  const int64_t end = TFileStreamOperations::Write(stream, 3.0);
+  TMP3Tag entry;
+  EXPECT_EQ(ReadMP3TagRecord(stream, 0, entry), end);
+  EXPECT_EQ(entry.Title, std::string(30, 'T'));
+  EXPECT_EQ(entry.Artist, std::string(30, 'A'));
+  EXPECT_EQ(entry.Album, std::string(30, 'L'));
+  EXPECT_EQ(entry.Year, "1999");
+  EXPECT_EQ(entry.Comment, std::string(29, 'C'));
+  EXPECT_EQ(entry.Hash, "\xe4\xb8\xad");
+  EXPECT_EQ(entry.LastWritten, 3.0);
+}
+
+TEST(PlayListFileTest, ReadingStopsAtTheLimit) {
+  std::vector<TMP3Tag> entries(5, KnownEntry());
+  std::vector<TMP3Tag> read;
+  EXPECT_TRUE(DecodePlayListFile(EncodePlayListFile(entries), read, 3));
+  EXPECT_EQ(read.size(), 3u);
+}
+
+TEST(TextTest, CodePage1252BothWays) {
+  const struct {
+    std::string ansi;
+    std::u16string wide;
+  } cases[] = {
+      {"\x80", u"\u20ac"}, {"\x9f", u"\u0178"},
+      {"\x81", u"\u0081"}, {"\x8d", u"\u008d"},
+      {"\xe9", u"\u00e9"}, {"\xff", u"\u00ff"},
+      {"abc", u"abc"},     {std::string(1, '\0'), std::u16string(1, u'\0')},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AnsiToUtf16(c.ansi), c.wide);
+    EXPECT_EQ(Utf16ToAnsi(c.wide), c.ansi);
+  }
+  // What the code page cannot hold becomes '?', one per character.
+  EXPECT_EQ(Utf16ToAnsi(u"a\u4e2d\U0001F600b"), "a??b");
+  EXPECT_EQ(Utf8ToAnsi("caf\xc3\xa9"), "caf\xe9");
+  EXPECT_EQ(AnsiToUtf8("\x80"), "\xe2\x82\xac");
+}
+
+TEST(TextTest, FileNameBytesSurviveUtf16) {
+  const std::string names[] = {
+      "plain",    "\xc3\xa9t\xc3\xa9", "bad\xff\xfe",
+      "\xe2\x82", "\xf0\x9f\x98\x80",  "\xed\xa0\x80" /* an encoded surrogate is not UTF-8 */};
+  for (const std::string& name : names) EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(name)), name);
+  EXPECT_EQ(Utf8ToUtf16("\xf0\x9f\x98\x80"), u"\U0001F600");
+}
+
+}  // namespace
+}  // namespace tunesorter
