@@ -8,8 +8,10 @@
 #include "collection/PlayListFile.h"
 #include "framework/Exceptions.h"
 #include "platform/AtomicFile.h"
+#include "platform/EventPump.h"
 #include "platform/FileSystem.h"
 #include "platform/MainThread.h"
+#include "views/WaitWindow.h"
 
 namespace tunesorter {
 namespace {
@@ -20,7 +22,7 @@ constexpr int kTagPollMs = 100;
 struct PlayListStore {
   bool fExists = false;
   std::vector<TMP3Tag> fItems;
-  TPlayListFeedback fFeedback;
+  TPlayListFeedback fFeedback = TPlayListFeedback::DefaultFeedback();
 };
 
 PlayListStore& Store() {
@@ -98,14 +100,14 @@ bool MergeWithFiles(std::vector<TMP3Tag>& AItems, const TarFileName& AFiles) {
 
 // Fills the entries without metadata with parallel tag readers under the wait window.
 void FillMetadata(std::vector<TMP3Tag>& AItems) {
-  const TPlayListFeedback& ui = Store().fFeedback;
+  const TPlayListFeedback& feedback = Store().fFeedback;
   const uint32_t count = static_cast<uint32_t>(AItems.size());
   CriticalSection playListAccess;
   TLockedListExt<TLoadMP3TagThread> readers;
   LoadMP3TagThreads = &readers;
   TagProgressCount = 0.0f;
   readers.LockList();
-  if (ui.BeginWait) ui.BeginWait(0, count, count);
+  if (feedback.BeginWait) feedback.BeginWait(0, count, count);
   for (const auto& [first, last] : TagReaderRanges(count)) {
     TLoadMP3TagThread* reader;
     {
@@ -121,11 +123,11 @@ void FillMetadata(std::vector<TMP3Tag>& AItems) {
     if (!cancelled) {
       const double left = count - static_cast<double>(TagProgressCount.load());
       if (left > 0) {
-        if (ui.SetProgress) ui.SetProgress(left);
-      } else if (ui.EndWait) {
-        ui.EndWait();
+        if (feedback.SetProgress) feedback.SetProgress(left);
+      } else if (feedback.EndWait) {
+        feedback.EndWait();
       }
-      if (ui.IsCancelled && ui.IsCancelled()) {
+      if (feedback.IsCancelled && feedback.IsCancelled()) {
         cancelled = true;
         auto& list = readers.LockList();
         for (TLoadMP3TagThread* reader : list) reader->Terminate();
@@ -135,7 +137,7 @@ void FillMetadata(std::vector<TMP3Tag>& AItems) {
     // Woken at once when the last reader has gone, so the end is not kept waiting.
     MainThread::ServeUntil([&] { return readers.Count() == 0; }, kTagPollMs, kTagPollMs);
   }
-  if (ui.EndWait) ui.EndWait();
+  if (feedback.EndWait) feedback.EndWait();
   LoadMP3TagThreads = nullptr;
 }
 
@@ -275,6 +277,21 @@ TMP3Tag TPlayList::GetCurrentCompositionRecord(const std::string& AComposition) 
   for (const TMP3Tag& entry : Store().fItems)
     if (entry.FileName == AComposition) return entry;
   return result;
+}
+
+TPlayListFeedback TPlayListFeedback::DefaultFeedback(std::function<ui::Form*()> AActiveWindow) {
+  TPlayListFeedback feedback;
+  feedback.BeginWait = [AActiveWindow](double AMin, double AMax, double ACurrent) {
+    tunesorter::BeginWait(AActiveWindow ? AActiveWindow() : nullptr, static_cast<int>(AMin),
+                          static_cast<int>(AMax), static_cast<int>(ACurrent), true);
+  };
+  feedback.SetProgress = [](double AValue) { tunesorter::SetProgress(static_cast<int>(AValue)); };
+  feedback.IsCancelled = [] {
+    ProcessPendingEvents();
+    return tunesorter::IsCancelled();
+  };
+  feedback.EndWait = [] { tunesorter::EndWait(); };
+  return feedback;
 }
 
 TPlayListFeedback TPlayList::SetFeedback(TPlayListFeedback AFeedback) {

@@ -16,6 +16,10 @@
 
 namespace tunesorter {
 
+namespace ui {
+class Form;
+}
+
 // The result of a scan: full paths.
 using TarFileName = std::vector<std::string>;
 
@@ -45,13 +49,17 @@ std::vector<std::pair<uint16_t, uint16_t>> TagReaderRanges(uint32_t AEntries);
 
 // What GeneratePlayList shows: the wait window over the active window and the message boxes.
 // Each member may be empty (nothing is shown; IsCancelled then reports false). Called on the
-// thread that runs GeneratePlayList.
+// thread that runs GeneratePlayList. DefaultFeedback connects the wait window of views/ (it
+// lets window events through while the readers work, so its Cancel button answers).
 struct TPlayListFeedback {
   std::function<void(double AMin, double AMax, double ACurrent)> BeginWait;
   std::function<void(double AValue)> SetProgress;
   std::function<bool()> IsCancelled;
   std::function<void()> EndWait;
   std::function<void(const std::string& AText)> ShowMessage;
+
+  // AActiveWindow names the window to freeze during the wait (none: no freeze).
+  static TPlayListFeedback DefaultFeedback(std::function<ui::Form*()> AActiveWindow = {});
 };
 
 class TPlayList {

@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
+#include "views/WaitWindow.h"
 
 namespace tunesorter {
 namespace {
@@ -226,6 +227,48 @@ TEST_F(PlayListTest, CancelLeavesUnreadEntriesForTheNextOpening) {
   TPlayList::GeneratePlayList(fRoot);
   EXPECT_EQ(fRead, unread);
   for (const TMP3Tag& entry : StoredFile()) EXPECT_EQ(entry.FileSize, 1000);
+}
+
+TEST_F(PlayListTest, WaitWindowShowsProgressAndItsCancelButtonStopsTheReaders) {
+  for (int i = 0; i < 25; ++i) WriteAudio(Path("w" + std::to_string(100 + i) + ".mp3"));
+  // The real wait window; the readers wait until its Cancel button has been pressed and the
+  // play list has seen it.
+  ManualResetEvent release;
+  TPlayListFeedback feedback = TPlayListFeedback::DefaultFeedback();
+  const auto isCancelled = feedback.IsCancelled;
+  feedback.IsCancelled = [&, isCancelled] {
+    const bool cancelled = isCancelled();
+    if (cancelled) MainThread::Queue([&] { release.SetEvent(); });
+    return cancelled;
+  };
+  TPlayList::SetFeedback(feedback);
+  std::atomic<bool> first{true};
+  double maximum = -1, value = -1;
+  std::string buttonText;
+  TLoadMP3TagThread::SetReadTagProc([&](TMP3Tag& AEntry, const std::string& AFileName) {
+    if (first.exchange(false)) {
+      MainThread::Queue([&] {
+        if (TfrmWait* window = ActiveWaitWindow()) {
+          maximum = window->pbLine().Max();
+          value = window->pbLine().Value();
+          window->bnCancel().OnClick(window->bnCancel());
+          buttonText = window->bnCancel().Text();
+        }
+      });
+    }
+    release.WaitFor(10000);
+    return ReadMP3Tag(AEntry, AFileName);
+  });
+  TPlayList::GeneratePlayList(fRoot);
+
+  EXPECT_EQ(maximum, 25);
+  EXPECT_EQ(value, 25);
+  EXPECT_EQ(buttonText, "Canceled");
+  EXPECT_EQ(ActiveWaitWindow(), nullptr);  // gone at the end of the wait
+  EXPECT_FALSE(IsCancelled());
+  int unread = 0;
+  for (const TMP3Tag& entry : StoredFile()) unread += entry.FileSize == -1;
+  EXPECT_GE(unread, 16);  // at most the first entry of each of the nine readers was read
 }
 
 TEST_F(PlayListTest, FolderWithoutAudioDeletesBothHiddenFiles) {
