@@ -4,17 +4,22 @@
 //   make_schemes <output folder> [--sheet <folder>]
 //
 // With --sheet it also writes one contact sheet per scheme (<scheme>-sheet.png) that shows
-// every picture on a neutral ground, for looking at the result.
+// every picture on a neutral ground, and a preview of the main window (<scheme>-main.png),
+// for looking at the result.
 #include <QBuffer>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLinearGradient>
 #include <QPainter>
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Faces.h"
 #include "Sizes.h"
+#include "views/MainFormLayout.h"
 #include "views/SchemeFile.h"
 
 namespace {
@@ -51,6 +56,86 @@ QImage ContactSheet(const Theme& ATheme,
   QPainter p(&sheet);
   for (std::size_t i = 0; i < APictures.size(); ++i) p.drawImage(places[i], APictures[i].second);
   return sheet;
+}
+
+// The main window as its layout places the pictures, over a desktop-like ground.
+QImage MainPreview(const Theme& ATheme,
+                   const std::vector<std::pair<PictureSpec, QImage>>& APictures) {
+  using tunesorter::MainFormLayout;
+  const auto layout = MainFormLayout::Controls();
+  QImage preview(MainFormLayout::kClientWidth + 40, MainFormLayout::kClientHeight + 40,
+                 QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&preview);
+  QLinearGradient ground(0, 0, preview.width(), preview.height());
+  ground.setColorAt(0, QColor(0x3C, 0x4A, 0x5E));
+  ground.setColorAt(1, QColor(0x16, 0x1C, 0x26));
+  p.fillRect(preview.rect(), ground);
+  p.translate(20, 20);
+  auto absolute = [&](const MainFormLayout::ControlInfo& AInfo) {
+    QPointF at(AInfo.X, AInfo.Y);
+    for (std::string parent = AInfo.Parent; !parent.empty();) {
+      const auto up = std::find_if(layout.begin(), layout.end(),
+                                   [&](const auto& AOther) { return AOther.Name == parent; });
+      if (up == layout.end()) break;
+      at += QPointF(up->X, up->Y);
+      parent = up->Parent;
+    }
+    return at;
+  };
+  auto picture = [&](const std::string& AImage) -> const QImage* {
+    for (const auto& [spec, image] : APictures)
+      if (spec.Window == "frmMain" && spec.Image == AImage) return &image;
+    return nullptr;
+  };
+  const std::map<std::string, std::string> images = {
+      {"ccPlay", "Pause.png"},
+      {"ccSound", "Sound.png"},
+      {"rcInfoPanel", "InfoPanel.png"},
+      {"rcTopLeft", "TopLeft.png"},
+      {"rcTopRight", "TopRight.png"},
+      {"rcBottomLeft", "BottomLeft.png"},
+      {"rcBottomRight", "BottomRight.png"},
+      {"rcPrevTrack", "PrevTrack.png"},
+      {"rcPrevNSeconds", "PrevNSeconds.png"},
+      {"rcNextNSeconds", "NextNSeconds.png"},
+      {"rcNextTrack", "NextTrack.png"},
+      {"rcTimeLine", "TimeLine.png"},
+      {"rcTimeLineCaret", "TimeLineCaret.png"},
+      {"rcVolume", "Volume.png"},
+      {"rcVolumeCaret", "VolumeCaret.png"},
+      {"ccClose", "Close.png"},
+      {"ccRolldown", "Rolldown.png"},
+      {"ccSetOfPathsNumber1", "SetOfPathsNumber1.png"},
+      {"ccSetOfPathsNumber2", "SetOfPathsNumber2.png"},
+      {"ccSetOfPathsNumber3", "SetOfPathsNumber3.png"},
+      {"ccSetOfPathsNumber4", "SetOfPathsNumber4.png"},
+      {"ccChangeView", "ChangeView.png"},
+      {"ccMarkMode", "MarkMode.png"},
+      {"ccCopyMode", "CopyMode.png"},
+      {"ccMoveMode", "MoveMode.png"},
+      {"ccDuplicateMode", "DuplicateMode.png"},
+      {"ccBackToLastMainPath", "BackToLastMainPath.png"}};
+  p.setRenderHint(QPainter::Antialiasing);
+  for (const auto& info : layout) {
+    const QPointF at = absolute(info);
+    const QRectF box(at, QSizeF(info.Width, info.Height));
+    if (auto found = images.find(info.Name); found != images.end()) {
+      if (const QImage* image = picture(found->second)) p.drawImage(box, *image);
+    } else if (info.Kind == tunesorter::ui::ControlKind::Label) {
+      p.setPen(QColor::fromRgba(ATheme.Colors.Font));
+      QFont font = p.font();
+      font.setPixelSize(13);
+      p.setFont(font);
+      p.drawText(box,
+                 Qt::AlignVCenter | (info.Name.find("Path") != std::string::npos ? Qt::AlignHCenter
+                                                                                 : Qt::AlignLeft),
+                 info.Name.find("Path") != std::string::npos ? "Not defined"
+                 : info.Name == "lblComposition"             ? "Title:"
+                 : info.Name == "lblFileName"                ? "File:"
+                                                             : "00:00");
+    }
+  }
+  return preview;
 }
 
 }  // namespace
@@ -90,6 +175,8 @@ int main(int argc, char** argv) {
       QDir().mkpath(sheetDir);
       ContactSheet(theme, drawn)
           .save(sheetDir + "/" + QString::fromStdString(theme.Name) + "-sheet.png");
+      MainPreview(theme, drawn)
+          .save(sheetDir + "/" + QString::fromStdString(theme.Name) + "-main.png");
     }
   }
   return 0;

@@ -1,41 +1,59 @@
 #include "Sizes.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "views/MainFormLayout.h"
+
 namespace schemes {
 
 std::vector<PictureSpec> PictureSizes() {
-  // The main window's controls (sizes of its layout).
-  std::vector<PictureSpec> specs = {
-      {"frmMain", "Play.png", 200, 200},
-      {"frmMain", "Pause.png", 200, 200},
-      {"frmMain", "Sound.png", 36, 36},
-      {"frmMain", "Mute.png", 36, 36},
-      {"frmMain", "InfoPanel.png", 420, 64},
-      {"frmMain", "TopLeft.png", 250, 130},
-      {"frmMain", "TopRight.png", 250, 130},
-      {"frmMain", "BottomLeft.png", 250, 130},
-      {"frmMain", "BottomRight.png", 250, 130},
-      {"frmMain", "PrevTrack.png", 80, 40},
-      {"frmMain", "PrevNSeconds.png", 80, 40},
-      {"frmMain", "NextNSeconds.png", 80, 40},
-      {"frmMain", "NextTrack.png", 80, 40},
-      {"frmMain", "TimeLine.png", 400, 24},
-      {"frmMain", "TimeLineCaret.png", 14, 30},
-      {"frmMain", "Volume.png", 160, 24},
-      {"frmMain", "VolumeCaret.png", 14, 30},
-      {"frmMain", "Close.png", 36, 36},
-      {"frmMain", "Rolldown.png", 36, 36},
-      {"frmMain", "SetOfPathsNumber1.png", 36, 36},
-      {"frmMain", "SetOfPathsNumber2.png", 36, 36},
-      {"frmMain", "SetOfPathsNumber3.png", 36, 36},
-      {"frmMain", "SetOfPathsNumber4.png", 36, 36},
-      {"frmMain", "ChangeView.png", 36, 36},
-      {"frmMain", "MarkMode.png", 36, 36},
-      {"frmMain", "CopyMode.png", 36, 36},
-      {"frmMain", "MoveMode.png", 36, 36},
-      {"frmMain", "DuplicateMode.png", 36, 36},
-      {"frmMain", "BackToLastMainPath.png", 36, 36},
-      {"frmMain", "MenuIcon.png", 16, 16},
+  // The main window's pictures take the size of their control in the main window's layout.
+  const std::pair<const char*, const char*> mainImages[] = {
+      {"Play.png", "ccPlay"},
+      {"Pause.png", "ccPlay"},
+      {"Sound.png", "ccSound"},
+      {"Mute.png", "ccSound"},
+      {"InfoPanel.png", "rcInfoPanel"},
+      {"TopLeft.png", "rcTopLeft"},
+      {"TopRight.png", "rcTopRight"},
+      {"BottomLeft.png", "rcBottomLeft"},
+      {"BottomRight.png", "rcBottomRight"},
+      {"PrevTrack.png", "rcPrevTrack"},
+      {"PrevNSeconds.png", "rcPrevNSeconds"},
+      {"NextNSeconds.png", "rcNextNSeconds"},
+      {"NextTrack.png", "rcNextTrack"},
+      {"TimeLine.png", "rcTimeLine"},
+      {"TimeLineCaret.png", "rcTimeLineCaret"},
+      {"Volume.png", "rcVolume"},
+      {"VolumeCaret.png", "rcVolumeCaret"},
+      {"Close.png", "ccClose"},
+      {"Rolldown.png", "ccRolldown"},
+      {"SetOfPathsNumber1.png", "ccSetOfPathsNumber1"},
+      {"SetOfPathsNumber2.png", "ccSetOfPathsNumber2"},
+      {"SetOfPathsNumber3.png", "ccSetOfPathsNumber3"},
+      {"SetOfPathsNumber4.png", "ccSetOfPathsNumber4"},
+      {"ChangeView.png", "ccChangeView"},
+      {"MarkMode.png", "ccMarkMode"},
+      {"CopyMode.png", "ccCopyMode"},
+      {"MoveMode.png", "ccMoveMode"},
+      {"DuplicateMode.png", "ccDuplicateMode"},
+      {"BackToLastMainPath.png", "ccBackToLastMainPath"},
   };
+  const std::vector<tunesorter::MainFormLayout::ControlInfo> layout =
+      tunesorter::MainFormLayout::Controls();
+  std::vector<PictureSpec> specs;
+  for (const auto& [image, control] : mainImages) {
+    const auto found = std::find_if(layout.begin(), layout.end(),
+                                    [&](const auto& AInfo) { return AInfo.Name == control; });
+    if (found == layout.end())
+      throw std::runtime_error(std::string("the main window has no control ") + control);
+    specs.push_back({"frmMain", image, static_cast<int>(std::lround(found->Width)),
+                     static_cast<int>(std::lround(found->Height))});
+  }
+  // The scheme menu's icon.
+  specs.push_back({"frmMain", "MenuIcon.png", 16, 16});
   // The play-list window's controls, with its rows and the corners of its list.
   const std::vector<PictureSpec> playList = {
       {"frmPlayList", "Play.png", 100, 100},

@@ -1,0 +1,95 @@
+#pragma once
+// Colour schemes: the seven scheme colours, the ten scheme pictures, and applying a scheme
+// file ("Accessories/Faces/<name>.mrf" beside the program) to the main window ("frmMain") or
+// to the play-list window ("frmPlayList").
+//
+// Threading: Apply, SetLabelColor and the pictures belong to the main thread. The colours
+// may be read from any thread (the glow and highlight workers do).
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Form.h"
+#include "platform/ui/Picture.h"
+#include "views/SchemeFile.h"
+
+namespace tunesorter {
+
+// --- the seven colours -----------------------------------------------------------------------
+// No meaningful value before the first scheme is loaded.
+ui::Color LighterColor();
+ui::Color CannotExecuteColor();
+ui::Color BlankColor();
+ui::Color MarkColor();
+ui::Color FontColor();
+ui::Color FocusColor();
+ui::Color ClickColor();
+TSchemeColors SchemeColors();
+void SetSchemeColors(const TSchemeColors& AColors);
+
+// --- the ten picture holders ---------------------------------------------------------------
+// Pictures swapped at run time (play/pause, sound/mute, the selected row). Main thread only.
+struct TSchemePictures {
+  ui::Picture MainPlay;
+  ui::Picture MainPause;
+  ui::Picture MainSound;
+  ui::Picture MainMute;
+  ui::Picture PlayListPlay;
+  ui::Picture PlayListPause;
+  ui::Picture PlayListSound;
+  ui::Picture PlayListMute;
+  ui::Picture RowUnselected;
+  ui::Picture RowSelected;
+};
+extern TSchemePictures SchemePictures;
+
+// One row of the image table: the image name and the control that wears it.
+struct TSchemeImage {
+  const char* Image;
+  const char* Control;
+};
+// The pictures every window takes from its part of the scheme, by control name.
+const std::vector<TSchemeImage>& SchemeImageTable();
+
+// What applying a scheme reads of the player. The application sets it at start-up; until then
+// the player counts as stopped at full volume with no current composition.
+struct TSchemePlayerState {
+  std::function<bool()> IsPlaying;                  // the play state is psPlay
+  std::function<float()> Volume;                    // the composition's volume
+  std::function<std::string()> CurrentComposition;  // the current composition's file name
+  // The file name of the composition shown by a play-list row (a control with tag 26).
+  std::function<std::string(const ui::Control& ARow)> RowComposition;
+};
+
+class TColorScheme {
+ public:
+  static constexpr const char* kMainWindowName = "frmMain";
+  static constexpr const char* kPlayListWindowName = "frmPlayList";
+  // The tag every composition row of the play-list window carries.
+  static constexpr int kRowTag = 26;
+
+  // Applies the scheme AName to AWindow: the colours, the main window's pictures (always) and,
+  // for the play-list window, its own pictures. The window is frozen meanwhile and always
+  // unfrozen again. A missing or unreadable file changes nothing; a missing or damaged
+  // entry leaves its control or holder without a picture.
+  static void Apply(ui::Form& AWindow, const std::string& AName);
+
+  // Every label of AWindow, at any depth, stops following the style and takes AColor.
+  static void SetLabelColor(ui::Control& AWindow, ui::Color AColor);
+
+  // The file of a scheme: FacesFolder() + AName + ".mrf".
+  static std::string SchemeFileName(const std::string& AName);
+  // "Accessories/Faces/" in the program folder, with a trailing "/".
+  static std::string FacesFolder();
+  // Replaces the faces folder (tests and tools); empty = the program's own again.
+  static void SetFacesFolder(std::string AFolder);
+
+  static void SetPlayerState(TSchemePlayerState AState);
+  static const TSchemePlayerState& PlayerState();
+
+  // Every entry name a window's apply reads, for the file index.
+  static std::vector<std::u16string> WantedEntries(bool APlayList);
+};
+
+}  // namespace tunesorter
