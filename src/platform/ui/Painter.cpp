@@ -53,6 +53,15 @@ void PaintShape(QPainter& P, const Shape& S) {
     case FillKind::Solid:
       if (AlphaOf(S.FillColor()) != 0) P.fillPath(ShapePath(S, 0), ToQColor(S.FillColor()));
       break;
+    case FillKind::Gradient: {
+      const QRectF r = ToQRect(S.LocalRect());
+      QLinearGradient gradient(S.GradientBottomToTop() ? r.bottomLeft() : r.topLeft(),
+                               S.GradientBottomToTop() ? r.topLeft() : r.bottomLeft());
+      for (const GradientStop& stop : S.Gradient())
+        gradient.setColorAt(stop.Offset, ToQColor(stop.StopColor));
+      P.fillPath(ShapePath(S, 0), gradient);
+      break;
+    }
     case FillKind::Picture: {
       const QImage& image = ImageOf(S.FillPicture());
       if (image.isNull()) break;

@@ -23,6 +23,14 @@ void Shape::SetFillNone() {
   LookChanged();
 }
 
+void Shape::SetFillGradient(std::vector<GradientStop> AStops, bool ABottomToTop) {
+  fFillKind = FillKind::Gradient;
+  fGradient = std::move(AStops);
+  fGradientBottomToTop = ABottomToTop;
+  fFillPicture = Picture();
+  LookChanged();
+}
+
 void Shape::SetStroke(Color AColor, float AThickness) {
   fStrokeColor = AColor;
   fStrokeThickness = AThickness < 0 ? 0 : AThickness;

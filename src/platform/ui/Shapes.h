@@ -4,12 +4,20 @@
 // The hit test of a shape is pixel-exact: a point hits where the outline contains it and,
 // with a fill picture, where the picture's pixel under it is not fully transparent.
 
+#include <vector>
+
 #include "platform/ui/Control.h"
 #include "platform/ui/Picture.h"
 
 namespace tunesorter::ui {
 
-enum class FillKind { None, Solid, Picture };
+enum class FillKind { None, Solid, Picture, Gradient };
+
+// A colour stop of a linear gradient; offsets run from 0 to 1.
+struct GradientStop {
+  float Offset;
+  Color StopColor;
+};
 
 class Shape : public Control {
  public:
@@ -21,6 +29,10 @@ class Shape : public Control {
   void SetFillColor(Color AColor);        // a solid fill
   void SetFillPicture(Picture APicture);  // a picture fill (an empty picture paints nothing)
   void SetFillNone();
+  // A vertical linear gradient; offset 0 at the bottom when ABottomToTop, else at the top.
+  void SetFillGradient(std::vector<GradientStop> AStops, bool ABottomToTop);
+  const std::vector<GradientStop>& Gradient() const { return fGradient; }
+  bool GradientBottomToTop() const { return fGradientBottomToTop; }
 
   Color StrokeColor() const { return fStrokeColor; }
   float StrokeThickness() const { return fStrokeThickness; }
@@ -35,6 +47,8 @@ class Shape : public Control {
   FillKind fFillKind = FillKind::Solid;
   Color fFillColor = 0xFFE0E0E0;
   Picture fFillPicture;
+  std::vector<GradientStop> fGradient;
+  bool fGradientBottomToTop = false;
   Color fStrokeColor = 0xFF000000;
   float fStrokeThickness = 0;
 };
