@@ -1,0 +1,176 @@
+#pragma once
+// TControlsCollection: the mapping between the logical blocks 1 to 37 and the controls of the
+// main window ("frmMain") and the play-list window ("frmPlayList"), the four highlight
+// effects of every block control and the lookups the mouse handling needs.
+//
+// Threading: the table is written on the main thread (while a window is created) and read
+// from any thread without a lock. The controls and their effects are touched on the main
+// thread only.
+
+#include <array>
+#include <string>
+
+#include "platform/ui/Control.h"
+#include "platform/ui/Form.h"
+
+namespace tunesorter {
+
+class TControlsCollection {
+ public:
+  static constexpr int kBlockCount = 38;  // blocks 0 to 37; 0 = no block
+  static constexpr const char* kMainWindowName = "frmMain";
+  static constexpr const char* kPlayListWindowName = "frmPlayList";
+
+  static constexpr const char* geFocusShadow = "geFocusShadow";
+  static constexpr const char* geClick = "geClick";
+  static constexpr const char* geLighter = "geLighter";
+  static constexpr const char* geMark = "geMark";
+
+  // Empties all 38 entries.
+  static void Init();
+  // Binds the controls of AParentForm (the main or the play-list window, told by its name)
+  // to their blocks and puts the block number into each control's tag.
+  static void Bind(ui::Form* AParentForm);
+  // The control of ABlock in the active window; none when that window lacks the block.
+  static ui::Control* BlockToControl(int ABlock);
+  // The block of a bound control (37 down to 0, the first match wins); 0 for none. Raises
+  // an assertion failure "Control not found" for a control that is not in the table.
+  static int ControlToBlock(const ui::Control* AControl);
+  // The play-list window if one exists, otherwise the main window. Raises an assertion
+  // failure "Active form is nil" when neither exists.
+  static ui::Form* ActiveForm();
+  // The control of ABlock in AWindow (none = the active window).
+  static ui::Control* BlockControl(int ABlock, ui::Form* AWindow = nullptr);
+
+  // One accessor per block; an empty window means the active window.
+  static ui::Control* PlayButton(ui::Form* AWindow = nullptr) { return BlockControl(1, AWindow); }
+  static ui::Control* TopLeftArea(ui::Form* AWindow = nullptr) { return BlockControl(2, AWindow); }
+  static ui::Control* TopRightArea(ui::Form* AWindow = nullptr) { return BlockControl(3, AWindow); }
+  static ui::Control* BottomLeftArea(ui::Form* AWindow = nullptr) {
+    return BlockControl(4, AWindow);
+  }
+  static ui::Control* BottomRightArea(ui::Form* AWindow = nullptr) {
+    return BlockControl(5, AWindow);
+  }
+  static ui::Control* NextTrackButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(6, AWindow);
+  }
+  static ui::Control* NextNSecondsButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(7, AWindow);
+  }
+  static ui::Control* PrevTrackButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(8, AWindow);
+  }
+  static ui::Control* PrevNSecondsButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(9, AWindow);
+  }
+  static ui::Control* TimeLineCaret(ui::Form* AWindow = nullptr) {
+    return BlockControl(10, AWindow);
+  }
+  static ui::Control* TimeLine(ui::Form* AWindow = nullptr) { return BlockControl(11, AWindow); }
+  static ui::Control* VolumeCaret(ui::Form* AWindow = nullptr) { return BlockControl(12, AWindow); }
+  static ui::Control* VolumeBar(ui::Form* AWindow = nullptr) { return BlockControl(13, AWindow); }
+  static ui::Control* CloseButton(ui::Form* AWindow = nullptr) { return BlockControl(14, AWindow); }
+  static ui::Control* RolldownButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(15, AWindow);
+  }
+  static ui::Control* BackToLastMainPathButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(16, AWindow);
+  }
+  static ui::Control* ChangeViewButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(17, AWindow);
+  }
+  static ui::Control* CopyModeButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(18, AWindow);
+  }
+  static ui::Control* MoveModeButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(19, AWindow);
+  }
+  static ui::Control* MarkModeButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(20, AWindow);
+  }
+  static ui::Control* DuplicateModeButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(21, AWindow);
+  }
+  static ui::Control* SetOfPathsButton1(ui::Form* AWindow = nullptr) {
+    return BlockControl(22, AWindow);
+  }
+  static ui::Control* SetOfPathsButton2(ui::Form* AWindow = nullptr) {
+    return BlockControl(23, AWindow);
+  }
+  static ui::Control* SetOfPathsButton3(ui::Form* AWindow = nullptr) {
+    return BlockControl(24, AWindow);
+  }
+  static ui::Control* SetOfPathsButton4(ui::Form* AWindow = nullptr) {
+    return BlockControl(25, AWindow);
+  }
+  static ui::Control* CompositionsListBackground(ui::Form* AWindow = nullptr) {
+    return BlockControl(27, AWindow);
+  }
+  static ui::Control* TopLeftAngle(ui::Form* AWindow = nullptr) {
+    return BlockControl(28, AWindow);
+  }
+  static ui::Control* TopRightAngle(ui::Form* AWindow = nullptr) {
+    return BlockControl(29, AWindow);
+  }
+  static ui::Control* BottomLeftAngle(ui::Form* AWindow = nullptr) {
+    return BlockControl(30, AWindow);
+  }
+  static ui::Control* BottomRightAngle(ui::Form* AWindow = nullptr) {
+    return BlockControl(31, AWindow);
+  }
+  static ui::Control* InfoPanel(ui::Form* AWindow = nullptr) { return BlockControl(32, AWindow); }
+  static ui::Control* SoundButton(ui::Form* AWindow = nullptr) { return BlockControl(33, AWindow); }
+  static ui::Control* CompositionLabel(ui::Form* AWindow = nullptr) {
+    return BlockControl(34, AWindow);
+  }
+  static ui::Control* FileNameLabel(ui::Form* AWindow = nullptr) {
+    return BlockControl(35, AWindow);
+  }
+  static ui::Control* RemoteControlIndicator(ui::Form* AWindow = nullptr) {
+    return BlockControl(36, AWindow);
+  }
+  static ui::Control* CurrentTimeLabel(ui::Form* AWindow = nullptr) {
+    return BlockControl(37, AWindow);
+  }
+
+  // Creates the four highlight effects, disabled and in the scheme's current colours, on the
+  // controls of blocks 1 to 10, 12, 14 to 25 and 27 to 33 of AWindow.
+  static void AttachEffects(ui::Form* AWindow);
+  // Whether a block carries the highlight effects.
+  static bool BlockHasEffects(int ABlock);
+
+  // The effect switches. Each does nothing for an empty control or a control without that
+  // effect, and shows the change at once.
+  static void SetFocusShadow(ui::Control* AControl, bool AEnabled);
+  // Enabled: brings the control to the front; disabled: brings the play button to the front.
+  static void SetClickGlow(ui::Control* AControl, bool AEnabled);
+  static void SetLighter(ui::Control* AControl, ui::Color AColor, bool AEnabled);
+  static void SetMark(ui::Control* AControl, bool AEnabled);
+  static bool IsEffectEnabled(const ui::Control* AControl, const std::string& AEffectName);
+  static void BringLightedToFront(ui::Form* AWindow);
+  static void BringMarkedToFront(ui::Form* AWindow);
+
+  // The window that contains AControl; the main window when none is found.
+  static ui::Form* OwnerForm(const ui::Control* AControl);
+  // Whether the mouse cursor is over a visible pixel of AControl.
+  static bool IsCursorOverControl(const ui::Control* AControl);
+  // AControl itself when it has the name, else the first such control among its children,
+  // depth first; none when there is none.
+  static ui::Control* FindControlDeep(ui::Control* AControl, const std::string& AName);
+
+  // The control names of a block in the two windows (empty: the window has none).
+  static const char* MainControlName(int ABlock);
+  static const char* PlayListControlName(int ABlock);
+
+ private:
+  struct TEntry {
+    ui::Control* Main = nullptr;
+    ui::Control* PlayList = nullptr;
+  };
+  static std::array<TEntry, kBlockCount> fTable;
+  static void SwitchEffect(ui::Control* AControl, const char* AName, bool AEnabled);
+  static void BringToFrontWhere(ui::Form* AWindow, const char* AEffectName);
+};
+
+}  // namespace tunesorter
