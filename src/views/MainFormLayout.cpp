@@ -82,10 +82,10 @@ void MainFormLayout::Build(Form& F) {
 
   // Below the play circle: the time line between the two times, then volume and sound.
   Layout& timeLine = Put<Layout>(F, "loTimeLine", 254, 334, 312, 30);
-  PutLabel(timeLine, "lblCurrentCompositionTime", "00:00", 0, 5, 46, 20, 10, TextAlign::Trailing);
-  Put<Rectangle>(timeLine, "rcTimeLine", 54, 9, 204, 12);
-  Put<Rectangle>(timeLine, "rcTimeLineCaret", 54 - 8, 3, 16, 24);
-  PutLabel(timeLine, "lblDurationCompositionTime", "00:00", 266, 5, 46, 20, 10, TextAlign::Leading);
+  PutLabel(timeLine, "lblCurrentCompositionTime", "00:00", 0, 5, 44, 20, 10, TextAlign::Trailing);
+  Put<Rectangle>(timeLine, "rcTimeLine", 60, 9, 192, 12);
+  Put<Rectangle>(timeLine, "rcTimeLineCaret", 60 - 8, 3, 16, 24);
+  PutLabel(timeLine, "lblDurationCompositionTime", "00:00", 268, 5, 44, 20, 10, TextAlign::Leading);
   Layout& volume = Put<Layout>(F, "loVolume", 312, 372, 150, 26);
   Put<Rectangle>(volume, "rcVolume", 0, 8, 150, 10);
   Put<Rectangle>(volume, "rcVolumeCaret", -7, 2, 14, 22);
