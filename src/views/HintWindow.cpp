@@ -60,10 +60,11 @@ void TShowTimerThread::Execute() {
       Thread::Synchronize([&] { inside = CursorInsideControl(); });
       if (!inside) break;
     }
+    // Hold before hiding: a release that comes once the hint is gone is never lost.
+    DoHold();
     Thread::Synchronize([this] {
       if (!fOwner->IsDestroyed()) fOwner->Hide();
     });
-    DoHold();
     if (!Terminated()) HoldPoint();
   }
 }
