@@ -1,6 +1,14 @@
 #include "platform/ui/Form.h"
 
+#include <unistd.h>
+#include <QCoreApplication>
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <string>
 
 #include "platform/MainThread.h"
 #include "platform/ui/FormWidget.h"
@@ -13,6 +21,42 @@ std::vector<Form*>& FormList() {
   static std::vector<Form*> list;
   return list;
 }
+// Milliseconds since the process started (the kernel counts in clock ticks, 10 ms).
+double MillisecondsSinceProcessStart() {
+  std::ifstream stat("/proc/self/stat");
+  std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const auto close = content.rfind(')');
+  if (close == std::string::npos) return -1;
+  // Fields after the command name: state is field 3, starttime field 22.
+  const char* p = content.c_str() + close + 2;
+  for (int field = 3; field < 22 && *p; ++field) {
+    p = std::strchr(p, ' ');
+    if (!p) return -1;
+    ++p;
+  }
+  const double startTicks = std::strtod(p, nullptr);
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double nowMs =
+      static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+  return nowMs - startTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// With TUNESORTER_REPORT_FIRST_PAINT set, the first painted window of the process reports
+// the time since the process started on stderr; the value "quit" then ends the program the
+// ordinary way (the start-up benchmark uses it).
+void ReportFirstPaint(const Form& AForm) {
+  static bool reported = false;
+  if (reported) return;
+  reported = true;
+  const char* mode = std::getenv("TUNESORTER_REPORT_FIRST_PAINT");
+  if (mode == nullptr || *mode == '\0') return;
+  std::fprintf(stderr, "first paint of %s: %.0f ms after process start\n", AForm.Name().c_str(),
+               MillisecondsSinceProcessStart());
+  std::fflush(stderr);
+  if (std::string(mode) == "quit") MainThread::Queue([] { QCoreApplication::quit(); });
+}
+
 }  // namespace
 
 const std::vector<Form*>& Forms() {
@@ -146,6 +190,7 @@ void Form::WindowActivated() {
 }
 
 void Form::WindowPainted() {
+  if (!fPainted) ReportFirstPaint(*this);
   fPainted = true;
   if (OnPaint) OnPaint(*this);
 }
