@@ -10,8 +10,7 @@ template <class T>
 int64_t WriteLittleEndian(ByteStream& AStream, T AValue) {
   unsigned char bytes[sizeof(T)];
   for (size_t i = 0; i < sizeof(T); ++i) bytes[i] = static_cast<unsigned char>(AValue >> (8 * i));
-  AStream.Write(bytes, sizeof bytes);
-  return AStream.Position();
+  return AStream.Write(bytes, sizeof bytes) ? AStream.Position() : -1;
 }
 
 template <class T>
@@ -35,22 +34,41 @@ bool ByteStream::Seek(int64_t APosition) {
 
 bool ByteStream::Read(void* ABuffer, size_t ALength) {
   if (static_cast<uint64_t>(Size() - fPosition) < ALength) return false;
-  std::memcpy(ABuffer, fData.data() + fPosition, ALength);
+  std::memcpy(ABuffer, fView.data() + fPosition, ALength);
   fPosition += static_cast<int64_t>(ALength);
   return true;
 }
 
-void ByteStream::Write(const void* ABuffer, size_t ALength) {
+bool ByteStream::Write(const void* ABuffer, size_t ALength) {
+  if (fReadOnly) return false;
   const size_t position = static_cast<size_t>(fPosition);
-  if (position + ALength > fData.size()) fData.resize(position + ALength);
-  std::memcpy(fData.data() + position, ABuffer, ALength);
+  if (position == fData.size()) {
+    fData.append(static_cast<const char*>(ABuffer), ALength);
+  } else {
+    if (position + ALength > fData.size()) fData.resize(position + ALength);
+    std::memcpy(fData.data() + position, ABuffer, ALength);
+  }
+  fView = fData;
   fPosition += static_cast<int64_t>(ALength);
+  return true;
+}
+
+std::string ByteStream::TakeData() {
+  std::string data = std::move(fData);
+  fData.clear();
+  fView = fData;
+  fPosition = 0;
+  return data;
 }
 
 int64_t TFileStreamOperations::Write(ByteStream& AStream, const std::u16string& AValue) {
   const size_t length = AValue.size() < kMaxStringLength ? AValue.size() : kMaxStringLength;
-  WriteLittleEndian<uint16_t>(AStream, static_cast<uint16_t>(length));
-  for (size_t i = 0; i < length; ++i) WriteLittleEndian<uint16_t>(AStream, AValue[i]);
+  if (WriteLittleEndian<uint16_t>(AStream, static_cast<uint16_t>(length)) < 0) return -1;
+  if constexpr (std::endian::native == std::endian::little) {
+    AStream.Write(AValue.data(), 2 * length);
+  } else {
+    for (size_t i = 0; i < length; ++i) WriteLittleEndian<uint16_t>(AStream, AValue[i]);
+  }
   return AStream.Position();
 }
 
@@ -73,10 +91,14 @@ int64_t TFileStreamOperations::Read(ByteStream& AStream, int64_t APosition,
   if (!ReadLittleEndian(AStream, length)) return -1;
   if (AStream.Size() - AStream.Position() < 2 * static_cast<int64_t>(length)) return -1;
   std::u16string value(length, u'\0');
-  for (auto& unit : value) {
-    uint16_t code = 0;
-    ReadLittleEndian(AStream, code);
-    unit = static_cast<char16_t>(code);
+  if constexpr (std::endian::native == std::endian::little) {
+    AStream.Read(value.data(), 2 * static_cast<size_t>(length));
+  } else {
+    for (auto& unit : value) {
+      uint16_t code = 0;
+      ReadLittleEndian(AStream, code);
+      unit = static_cast<char16_t>(code);
+    }
   }
   AValue = std::move(value);
   return AStream.Position();

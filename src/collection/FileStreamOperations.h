@@ -8,28 +8,37 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tunesorter {
 
-// A stream of bytes held in memory. Not thread-safe.
+// A stream of bytes held in memory: written and owned, or a read-only view of bytes that
+// outlive it. Writing to a view is an error. Not thread-safe.
 class ByteStream {
  public:
   ByteStream() = default;
-  explicit ByteStream(std::string AData) : fData(std::move(AData)) {}
+  explicit ByteStream(std::string_view AView) : fView(AView), fReadOnly(true) {}
+  // A view of a temporary would dangle.
+  explicit ByteStream(std::string&&) = delete;
 
-  int64_t Size() const { return static_cast<int64_t>(fData.size()); }
+  int64_t Size() const { return static_cast<int64_t>(fView.size()); }
   int64_t Position() const { return fPosition; }
   // False when APosition lies outside 0..Size.
   bool Seek(int64_t APosition);
   // Reads exactly ALength bytes; false (position unchanged) when fewer are left.
   bool Read(void* ABuffer, size_t ALength);
-  // Writes at the position, overwriting or extending.
-  void Write(const void* ABuffer, size_t ALength);
-  const std::string& Data() const { return fData; }
+  // Writes at the position, overwriting or extending; false on a read-only view.
+  bool Write(const void* ABuffer, size_t ALength);
+  void Reserve(size_t ASize) { fData.reserve(ASize); }
+  std::string_view Data() const { return fView; }
+  // Hands over the written bytes and empties the stream.
+  std::string TakeData();
 
  private:
   std::string fData;
+  std::string_view fView;
   int64_t fPosition = 0;
+  bool fReadOnly = false;
 };
 
 class TFileStreamOperations {

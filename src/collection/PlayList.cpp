@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "collection/LoadMP3TagThread.h"
 #include "collection/PlayListFile.h"
@@ -75,27 +75,34 @@ void DeleteHiddenFile(const std::string& AFolder, const char* AName) {
 
 // Keeps the stored entries whose files are still there (a file named twice keeps its first
 // record), then appends the new files in scan order, up to the 16-bit limit. True when files
-// had to be left out.
-bool MergeWithFiles(std::vector<TMP3Tag>& AItems, const TarFileName& AFiles) {
-  // Reserved first: the views kept below point into the entries, which must not move.
-  AItems.reserve(std::max(AItems.size(), std::min(AFiles.size(), kMaxPlayListCount)));
-  std::unordered_set<std::string_view> present(AFiles.begin(), AFiles.end());
-  std::unordered_set<std::string_view> listed;
+// had to be left out. AChanged tells whether the entries differ from the stored ones.
+bool MergeWithFiles(std::vector<TMP3Tag>& AItems, const TarFileName& AFiles, bool& AChanged) {
+  const size_t stored = AItems.size();
+  // Every file found, and whether an entry names it already.
+  std::unordered_map<std::string_view, bool> listed;
   listed.reserve(AFiles.size());
+  for (const std::string& file : AFiles) listed.emplace(file, false);
   size_t kept = 0;
   for (size_t i = 0; i < AItems.size(); ++i) {
-    if (!present.count(AItems[i].FileName) || listed.count(AItems[i].FileName)) continue;
+    const auto found = listed.find(AItems[i].FileName);
+    if (found == listed.end() || found->second) continue;
+    found->second = true;
     if (kept != i) AItems[kept] = std::move(AItems[i]);
-    listed.insert(AItems[kept].FileName);
     ++kept;
   }
   AItems.resize(kept);
+  AItems.reserve(std::min(AFiles.size(), kMaxPlayListCount));
+  bool overflow = false;
   for (const std::string& file : AFiles) {
-    if (listed.count(file)) continue;
-    if (AItems.size() >= kMaxPlayListCount) return true;
+    if (listed.find(file)->second) continue;
+    if (AItems.size() >= kMaxPlayListCount) {
+      overflow = true;
+      break;
+    }
     AItems.push_back(NewMP3Tag(file));
   }
-  return false;
+  AChanged = AItems.size() != stored || kept != stored;
+  return overflow;
 }
 
 // Fills the entries without metadata with parallel tag readers under the wait window.
@@ -246,8 +253,10 @@ void TPlayList::GeneratePlayList(const std::string& ADirName) {
   std::vector<TMP3Tag>& items = Store().fItems;
   const std::string path = folder + "/" + kPlayListFileName;
   std::string stored;
-  if (ReadWholeFile(path, stored)) DecodePlayListFile(stored, items, kMaxPlayListCount);
-  if (MergeWithFiles(items, files) && Store().fFeedback.ShowMessage)
+  bool exact = false;
+  if (ReadWholeFile(path, stored)) DecodePlayListFile(stored, items, kMaxPlayListCount, &exact);
+  bool changed = false;
+  if (MergeWithFiles(items, files, changed) && Store().fFeedback.ShowMessage)
     Store().fFeedback.ShowMessage("Too many files in folder " + folder +
                                   ". Only the first 65535 are in the play list");
 
@@ -255,12 +264,15 @@ void TPlayList::GeneratePlayList(const std::string& ADirName) {
   for (const TMP3Tag& entry : items) unread = unread || entry.FileSize <= 0;
   if (unread) FillMetadata(items);
 
-  // The file is replaced in one step; an unchanged file is left as it is.
-  const std::string data = EncodePlayListFile(items);
-  if (data != stored) {
-    std::string error;
-    if (!WriteFileAtomically(path, data, &error))
-      throw Exception("Can not write file " + path + ": " + error);
+  // The file is replaced in one step. A file that would be written again byte for byte (the
+  // same entries as read, none of them read again) is left as it is.
+  if (changed || unread || !exact) {
+    const std::string data = EncodePlayListFile(items);
+    if (data != stored) {
+      std::string error;
+      if (!WriteFileAtomically(path, data, &error))
+        throw Exception("Can not write file " + path + ": " + error);
+    }
   }
   AddToHiddenList(folder, kPlayListFileName);
 }

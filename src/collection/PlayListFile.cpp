@@ -1,29 +1,93 @@
 #include "collection/PlayListFile.h"
 
+#include <algorithm>
+
 #include "collection/Text.h"
 
 namespace tunesorter {
 namespace {
 
-std::string AnsiField(const std::u16string& AText, size_t AWidth) {
-  std::string text = Utf16ToAnsi(AText);
-  if (text.size() > AWidth) text.resize(AWidth);
+using Ops = TFileStreamOperations;
+
+bool IsAscii(std::string_view AText) {
+  for (char c : AText)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+// Writes AText as a string field; AIsAnsi tells code page 1252 text from UTF-8. ASCII text,
+// by far the most common, is widened in place without an intermediate string.
+void WriteText(ByteStream& AStream, std::string_view AText, bool AIsAnsi) {
+  if (!IsAscii(AText)) {
+    Ops::Write(AStream, AIsAnsi ? AnsiToUtf16(AText) : Utf8ToUtf16(AText));
+    return;
+  }
+  const size_t length = std::min(AText.size(), Ops::kMaxStringLength);
+  char buffer[512];
+  size_t used = 0;
+  buffer[used++] = static_cast<char>(length & 0xFF);
+  buffer[used++] = static_cast<char>(length >> 8);
+  for (size_t i = 0; i < length; ++i) {
+    if (used == sizeof buffer) {
+      AStream.Write(buffer, used);
+      used = 0;
+    }
+    buffer[used++] = AText[i];
+    buffer[used++] = 0;
+  }
+  AStream.Write(buffer, used);
+}
+
+// Reads a string field as its UTF-16LE bytes, without copying them.
+int64_t ReadRawText(ByteStream& AStream, int64_t APosition, std::string_view& ABytes) {
+  unsigned char count[2];
+  if (!AStream.Seek(APosition) || !AStream.Read(count, 2)) return -1;
+  const int64_t size = 2 * (count[0] | (count[1] << 8));
+  if (AStream.Size() - AStream.Position() < size) return -1;
+  ABytes =
+      AStream.Data().substr(static_cast<size_t>(AStream.Position()), static_cast<size_t>(size));
+  AStream.Seek(AStream.Position() + size);
+  return AStream.Position();
+}
+
+// The text of a field's UTF-16LE bytes: UTF-8, or code page 1252 cut to AWidth.
+// AExact is cleared unless writing the text back gives the same bytes.
+std::string FieldText(std::string_view ABytes, bool AIsAnsi, bool& AExact,
+                      size_t AWidth = std::string::npos) {
+  bool ascii = true;
+  for (size_t i = 0; i < ABytes.size() && ascii; i += 2)
+    ascii = static_cast<unsigned char>(ABytes[i]) < 0x80 && ABytes[i + 1] == 0;
+  std::string text;
+  if (ascii) {
+    text.resize(ABytes.size() / 2);
+    for (size_t i = 0; i < text.size(); ++i) text[i] = ABytes[2 * i];
+  } else {
+    std::u16string wide(ABytes.size() / 2, u'\0');
+    for (size_t i = 0; i < wide.size(); ++i)
+      wide[i] = static_cast<char16_t>(static_cast<unsigned char>(ABytes[2 * i]) |
+                                      (static_cast<unsigned char>(ABytes[2 * i + 1]) << 8));
+    text = AIsAnsi ? Utf16ToAnsi(wide) : Utf16ToUtf8(wide);
+    AExact = false;  // not worth proving for the rare text beyond ASCII
+  }
+  if (text.size() > AWidth) {
+    text.resize(AWidth);
+    AExact = false;
+  }
   return text;
 }
 
 }  // namespace
 
 int64_t WriteMP3TagRecord(ByteStream& AStream, const TMP3Tag& AEntry) {
-  using Ops = TFileStreamOperations;
-  Ops::Write(AStream, Utf8ToUtf16(AEntry.FileName));
-  Ops::Write(AStream, AnsiToUtf16(AEntry.Title));
-  Ops::Write(AStream, AnsiToUtf16(AEntry.Artist));
-  Ops::Write(AStream, AnsiToUtf16(AEntry.Album));
-  Ops::Write(AStream, AnsiToUtf16(AEntry.Year));
-  Ops::Write(AStream, AnsiToUtf16(AEntry.Comment));
+  WriteText(AStream, AEntry.FileName, false);
+  WriteText(AStream, AEntry.Title, true);
+  WriteText(AStream, AEntry.Artist, true);
+  WriteText(AStream, AEntry.Album, true);
+  WriteText(AStream, AEntry.Year, true);
+  WriteText(AStream, AEntry.Comment, true);
   Ops::Write(AStream, AEntry.Track);
   Ops::Write(AStream, AEntry.Genre);
-  Ops::Write(AStream, Utf8ToUtf16(AEntry.Hash));
+  WriteText(AStream, AEntry.Hash, false);
   Ops::Write(AStream, AEntry.FileSize);
   Ops::Write(AStream, AEntry.CreationTime);
   Ops::Write(AStream, AEntry.LastAccessed);
@@ -31,55 +95,73 @@ int64_t WriteMP3TagRecord(ByteStream& AStream, const TMP3Tag& AEntry) {
 }
 
 int64_t ReadMP3TagRecord(ByteStream& AStream, int64_t APosition, TMP3Tag& AEntry) {
-  using Ops = TFileStreamOperations;
-  std::u16string fileName, title, artist, album, year, comment, hash;
+  bool exact = true;
+  return ReadMP3TagRecord(AStream, APosition, AEntry, exact);
+}
+
+int64_t ReadMP3TagRecord(ByteStream& AStream, int64_t APosition, TMP3Tag& AEntry, bool& AExact) {
+  std::string_view fileName, title, artist, album, year, comment, hash;
   int64_t p = APosition;
   // Each read starts where the previous one ended; -1 stops the chain.
-  const auto next = [&](auto& AValue) {
+  const auto text = [&](std::string_view& AValue) {
+    if (p >= 0) p = ReadRawText(AStream, p, AValue);
+  };
+  const auto number = [&](auto& AValue) {
     if (p >= 0) p = Ops::Read(AStream, p, AValue);
   };
-  next(fileName);
-  next(title);
-  next(artist);
-  next(album);
-  next(year);
-  next(comment);
-  next(AEntry.Track);
-  next(AEntry.Genre);
-  next(hash);
-  next(AEntry.FileSize);
-  next(AEntry.CreationTime);
-  next(AEntry.LastAccessed);
-  next(AEntry.LastWritten);
+  text(fileName);
+  text(title);
+  text(artist);
+  text(album);
+  text(year);
+  text(comment);
+  number(AEntry.Track);
+  number(AEntry.Genre);
+  text(hash);
+  number(AEntry.FileSize);
+  number(AEntry.CreationTime);
+  number(AEntry.LastAccessed);
+  number(AEntry.LastWritten);
   if (p < 0) return -1;
-  AEntry.FileName = Utf16ToUtf8(fileName);
-  AEntry.Title = AnsiField(title, kTitleWidth);
-  AEntry.Artist = AnsiField(artist, kArtistWidth);
-  AEntry.Album = AnsiField(album, kAlbumWidth);
-  AEntry.Year = AnsiField(year, kYearWidth);
-  AEntry.Comment = AnsiField(comment, kCommentWidth);
-  AEntry.Hash = Utf16ToUtf8(hash);
+  AEntry.FileName = FieldText(fileName, false, AExact);
+  AEntry.Title = FieldText(title, true, AExact, kTitleWidth);
+  AEntry.Artist = FieldText(artist, true, AExact, kArtistWidth);
+  AEntry.Album = FieldText(album, true, AExact, kAlbumWidth);
+  AEntry.Year = FieldText(year, true, AExact, kYearWidth);
+  AEntry.Comment = FieldText(comment, true, AExact, kCommentWidth);
+  AEntry.Hash = FieldText(hash, false, AExact);
   return p;
 }
 
 std::string EncodePlayListFile(const std::vector<TMP3Tag>& AEntries) {
   ByteStream stream;
+  stream.Reserve(AEntries.size() * 256);
   for (const TMP3Tag& entry : AEntries) WriteMP3TagRecord(stream, entry);
-  return stream.Data();
+  return stream.TakeData();
 }
 
-bool DecodePlayListFile(std::string AData, std::vector<TMP3Tag>& AEntries, size_t AMaxCount) {
-  ByteStream stream(std::move(AData));
+bool DecodePlayListFile(std::string_view AData, std::vector<TMP3Tag>& AEntries, size_t AMaxCount,
+                        bool* AExact) {
+  ByteStream stream(AData);
   int64_t position = 0;
   size_t count = 0;
-  while (position < stream.Size() && count < AMaxCount) {
+  bool exact = true;
+  while (position < stream.Size()) {
+    if (count == AMaxCount) {
+      exact = false;
+      break;
+    }
     TMP3Tag entry;
-    const int64_t next = ReadMP3TagRecord(stream, position, entry);
-    if (next < 0) return false;
+    const int64_t next = ReadMP3TagRecord(stream, position, entry, exact);
+    if (next < 0) {
+      if (AExact) *AExact = false;
+      return false;
+    }
     AEntries.push_back(std::move(entry));
     position = next;
     ++count;
   }
+  if (AExact) *AExact = exact;
   return true;
 }
 

@@ -89,6 +89,10 @@ std::u16string Utf8ToUtf16(std::string_view AText) {
   std::u16string out;
   out.reserve(AText.size());
   for (size_t i = 0; i < AText.size();) {
+    if (static_cast<uint8_t>(AText[i]) < 0x80) {
+      out += static_cast<char16_t>(AText[i++]);
+      continue;
+    }
     char32_t code = 0;
     const size_t length = DecodeUtf8(AText, i, code);
     if (length == 0) {
@@ -111,6 +115,9 @@ std::u16string Utf8ToUtf16(std::string_view AText) {
 std::string Utf16ToUtf8(std::u16string_view AText) {
   std::string out;
   out.reserve(AText.size());
+  size_t ascii = 0;
+  while (ascii < AText.size() && AText[ascii] < 0x80) ++ascii;
+  if (ascii == AText.size()) return std::string(AText.begin(), AText.end());
   ForEachCodePoint(AText, [&](char32_t ACode, bool ALoneSurrogate) {
     if (!ALoneSurrogate)
       AppendUtf8(out, ACode);

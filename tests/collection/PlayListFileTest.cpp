@@ -89,10 +89,11 @@ TEST(PlayListFileTest, RecordCutShortIsDroppedAndTheOnesBeforeItKept) {
 
 TEST(PlayListFileTest, StringCountBeyondTheEndIsRefused) {
   // A count of 0xFFFF with two code units behind it.
-  ByteStream stream(
-      std::string("\xff\xff"
-                  "a\0b\0",
-                  6));
+  const std::string bytes(
+      "\xff\xff"
+      "a\0b\0",
+      6);
+  ByteStream stream(bytes);
   std::u16string value = u"kept";
   EXPECT_EQ(TFileStreamOperations::Read(stream, 0, value), -1);
   EXPECT_EQ(value, u"kept");
@@ -102,6 +103,7 @@ TEST(PlayListFileTest, StringCountBeyondTheEndIsRefused) {
   EXPECT_EQ(number, 5);
   EXPECT_EQ(TFileStreamOperations::Read(stream, 2, number), 6);
   EXPECT_EQ(number, 0x00620061);
+  EXPECT_EQ(TFileStreamOperations::Write(stream, 1.0), -1);  // a read-only view
 }
 
 TEST(PlayListFileTest, OverlongStringKeepsTheFileReadable) {
@@ -141,6 +143,41 @@ TEST(PlayListFileTest, TextFieldsAreCutToTheirWidthWhenRead) {
   EXPECT_EQ(entry.Comment, std::string(29, 'C'));
   EXPECT_EQ(entry.Hash, "\xe4\xb8\xad");
   EXPECT_EQ(entry.LastWritten, 3.0);
+}
+
+TEST(PlayListFileTest, ExactTellsWhetherWritingBackGivesTheSameBytes) {
+  TMP3Tag plain = KnownEntry();
+  plain.Artist = "plain";
+  TMP3Tag euro = KnownEntry();  // its artist holds the euro sign
+  const struct {
+    std::string bytes;
+    bool exact;
+  } cases[] = {
+      {EncodePlayListFile({plain, plain}), true},
+      {EncodePlayListFile({plain, euro}), false},
+      {EncodePlayListFile({plain, plain}).substr(0, 50), false},
+      {"", true},
+  };
+  for (const auto& c : cases) {
+    std::vector<TMP3Tag> read;
+    bool exact = !c.exact;
+    DecodePlayListFile(c.bytes, read, 65535, &exact);
+    EXPECT_EQ(exact, c.exact) << c.bytes.size();
+    if (exact) {
+      EXPECT_EQ(EncodePlayListFile(read), c.bytes);
+    }
+  }
+  // A title wider than its field is cut when read: not exact.
+  TMP3Tag longTitle = plain;
+  longTitle.Title = std::string(31, 't');
+  std::vector<TMP3Tag> read;
+  bool exact = true;
+  DecodePlayListFile(EncodePlayListFile({longTitle}), read, 65535, &exact);
+  EXPECT_FALSE(exact);
+  EXPECT_EQ(read[0].Title, std::string(30, 't'));
+  // Stopped by the limit: the records left out would be lost.
+  DecodePlayListFile(EncodePlayListFile({plain, plain}), read, 1, &exact);
+  EXPECT_FALSE(exact);
 }
 
 TEST(PlayListFileTest, ReadingStopsAtTheLimit) {

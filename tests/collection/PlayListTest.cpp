@@ -142,6 +142,31 @@ TEST_F(PlayListTest, StoredOrderIsKeptNewFilesComeAfterVanishedOnesAreDropped) {
   EXPECT_EQ(Names(StoredFile()), expected);
 }
 
+TEST_F(PlayListTest, StoredFileIsRewrittenOnlyWhenItsBytesWouldChange) {
+  for (const char* name : {"a.mp3", "b.mp3"}) WriteAudio(Path(name));
+  TPlayList::GeneratePlayList(fRoot);
+  std::vector<TMP3Tag> stored = TPlayList::Items();
+  const struct {
+    std::string title;   // given to the first entry in the stored file
+    std::string expect;  // what the file holds after the next opening
+  } cases[] = {
+      {"Plain", "Plain"},
+      {std::string(35, 'w'), std::string(30, 'w')},  // too wide: cut, and written so
+      {"Caf\xe9", "Caf\xe9"},
+  };
+  for (const auto& c : cases) {
+    stored[0].Title = c.title;
+    const std::string bytes = EncodePlayListFile(stored);
+    WriteBytes(Path(kPlayListFileName), bytes);
+    TPlayList::Clear();
+    TPlayList::GeneratePlayList(fRoot);
+    EXPECT_EQ(TPlayList::Items()[0].Title, c.expect);
+    const std::vector<TMP3Tag> now = StoredFile();
+    EXPECT_EQ(now, TPlayList::Items());
+    EXPECT_EQ(ReadBytes(Path(kPlayListFileName)) == bytes, c.title == c.expect) << c.title;
+  }
+}
+
 TEST_F(PlayListTest, DamagedFileKeepsTheRecordsBeforeTheDamage) {
   for (const char* name : {"a.mp3", "b.mp3", "c.mp3"}) WriteAudio(Path(name));
   TPlayList::GeneratePlayList(fRoot);

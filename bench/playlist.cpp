@@ -1,0 +1,214 @@
+// Opening a folder of 10,000 audio files: the play list against minimal programs that do the
+// least any opening must do.
+//
+//   PlainWalk     walks the tree once and collects the full path of every file.
+//   Baseline      walks the tree once and opens each audio file, reads its last 128 bytes and
+//                 closes it: the least a first opening can do.
+//   FirstOpening  GeneratePlayList without a play list file: scan, read every tag, write it.
+//   ReOpening     GeneratePlayList with a current play list file: scan, read and merge it.
+//   Scan          the scan of an opening alone (one walk, the in-use test of each audio file).
+//
+// The tree (made once per run in a temporary folder, or in TS_BENCH_TREE when set): 25 artists,
+// 20 albums each, 20 tracks per album (mp3, some wma, wav and flac; half of the mp3 files carry
+// an ID3 version 1 block), some albums split into CD folders, and a cover picture and a text
+// file beside every album: 10,000 audio files and 1,000 others. The file cache is warm after
+// the first iteration of each benchmark, for all of them alike.
+
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "collection/PlayList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kArtists = 25;
+constexpr int kAlbums = 20;
+constexpr int kTracks = 20;
+
+std::string TagBlock(int ANumber) {
+  std::string block(128, '\0');
+  std::memcpy(block.data(), "TAG", 3);
+  const std::string title = "Track " + std::to_string(ANumber);
+  std::memcpy(block.data() + 3, title.data(), title.size());
+  std::memcpy(block.data() + 33, "Some Artist", 11);
+  block[127] = 17;
+  return block;
+}
+
+void WriteFile(const std::string& APath, const std::string& AData) {
+  std::ofstream(APath, std::ios::binary) << AData;
+}
+
+// Makes the tree below ARoot (see the top of this file).
+void MakeTree(const std::string& ARoot) {
+  const std::string body(3000, '\x55');
+  int number = 0;
+  for (int artist = 0; artist < kArtists; ++artist) {
+    for (int album = 0; album < kAlbums; ++album) {
+      const std::string folder =
+          ARoot + "/Artist " + std::to_string(artist) + "/Album " + std::to_string(album);
+      fs::create_directories(folder);
+      WriteFile(folder + "/cover.jpg", std::string(2000, 'j'));
+      WriteFile(folder + "/info.txt", "notes");
+      for (int track = 0; track < kTracks; ++track, ++number) {
+        // Every fourth album is split into two CD folders.
+        std::string where = folder;
+        if (album % 4 == 0) where += track < kTracks / 2 ? "/CD1" : "/CD2";
+        fs::create_directories(where);
+        const char* extension = number % 10 == 7   ? ".wma"
+                                : number % 10 == 8 ? ".wav"
+                                : number % 10 == 9 ? ".flac"
+                                                   : ".mp3";
+        const bool tagged = number % 2 == 0 && std::strcmp(extension, ".mp3") == 0;
+        WriteFile(
+            where + "/" + std::to_string(track + 1) + " Song " + std::to_string(number) + extension,
+            body + (tagged ? TagBlock(number) : std::string()));
+      }
+    }
+  }
+}
+
+// The tree is removed at exit unless it was given.
+char gMadeTree[64] = {};
+
+void RemoveMadeTree() {
+  if (gMadeTree[0]) fs::remove_all(gMadeTree);
+}
+
+const std::string& Tree() {
+  static const std::string root = [] {
+    if (const char* given = std::getenv("TS_BENCH_TREE")) {
+      if (!fs::exists(given)) MakeTree(given);
+      return std::string(given);
+    }
+    std::strcpy(gMadeTree, "/tmp/tunesorter-bench-XXXXXX");
+    if (!mkdtemp(gMadeTree)) std::abort();
+    std::atexit(RemoveMadeTree);
+    MakeTree(gMadeTree);
+    return std::string(gMadeTree);
+  }();
+  return root;
+}
+
+bool IsAudio(const char* AName) {
+  const char* dot = std::strrchr(AName, '.');
+  if (!dot) return false;
+  for (const char* extension : {".mp3", ".wma", ".wav", ".flac"})
+    if (strcasecmp(dot, extension) == 0) return true;
+  return false;
+}
+
+// A walk of the tree with readdir, collecting the full path of every regular file (or of every
+// audio file when AOnAudio is given, which is then called with it).
+template <class OnFile>
+void Walk(const std::string& AFolder, std::vector<std::string>& AFiles, OnFile AOnFile) {
+  DIR* dir = opendir(AFolder.c_str());
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    std::string path = AFolder + "/" + name;
+    if (entry->d_type == DT_DIR) {
+      Walk(path, AFiles, AOnFile);
+    } else if (entry->d_type == DT_REG) {
+      if (AOnFile(name, path)) AFiles.push_back(std::move(path));
+    }
+  }
+  closedir(dir);
+}
+
+void RemovePlayListFile() {
+  fs::remove(Tree() + "/" + tunesorter::kPlayListFileName);
+  fs::remove(Tree() + "/.hidden");
+}
+
+void PlainWalk(benchmark::State& AState) {
+  const std::string& root = Tree();
+  size_t count = 0;
+  for (auto _ : AState) {
+    std::vector<std::string> files;
+    Walk(root, files, [](const char*, const std::string&) { return true; });
+    count = files.size();
+    benchmark::DoNotOptimize(files.data());
+  }
+  AState.counters["files"] = static_cast<double>(count);
+}
+
+void Baseline(benchmark::State& AState) {
+  const std::string& root = Tree();
+  size_t count = 0;
+  for (auto _ : AState) {
+    std::vector<std::string> files;
+    Walk(root, files, [](const char* AName, const std::string& APath) {
+      if (!IsAudio(AName)) return false;
+      char tag[128];
+      const int fd = open(APath.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) return false;
+      if (lseek(fd, -128, SEEK_END) >= 0) benchmark::DoNotOptimize(read(fd, tag, sizeof tag));
+      close(fd);
+      return true;
+    });
+    count = files.size();
+  }
+  AState.counters["files"] = static_cast<double>(count);
+}
+
+// The scan alone: one walk with the in-use test of every audio file.
+void Scan(benchmark::State& AState) {
+  const std::string& root = Tree();
+  size_t count = 0;
+  for (auto _ : AState) count = tunesorter::TPlayList::LoadPlayListAndCheck(root).size();
+  AState.counters["files"] = static_cast<double>(count);
+}
+
+void FirstOpening(benchmark::State& AState) {
+  const std::string& root = Tree();
+  tunesorter::TPlayList::SetFeedback({});
+  tunesorter::TPlayList::Init();
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    RemovePlayListFile();
+    tunesorter::TPlayList::Clear();
+    AState.ResumeTiming();
+    tunesorter::TPlayList::GeneratePlayList(root);
+  }
+  AState.counters["files"] = static_cast<double>(tunesorter::TPlayList::Items().size());
+  tunesorter::TPlayList::UnInit();
+}
+
+void ReOpening(benchmark::State& AState) {
+  const std::string& root = Tree();
+  tunesorter::TPlayList::SetFeedback({});
+  tunesorter::TPlayList::Init();
+  tunesorter::TPlayList::Clear();
+  tunesorter::TPlayList::GeneratePlayList(root);  // the current play list file
+  for (auto _ : AState) {
+    tunesorter::TPlayList::Clear();
+    tunesorter::TPlayList::GeneratePlayList(root);
+  }
+  AState.counters["files"] = static_cast<double>(tunesorter::TPlayList::Items().size());
+  tunesorter::TPlayList::UnInit();
+}
+
+BENCHMARK(PlainWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Scan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FirstOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
