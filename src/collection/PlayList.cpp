@@ -7,6 +7,7 @@
 #include "collection/LoadMP3TagThread.h"
 #include "collection/PlayListFile.h"
 #include "framework/Exceptions.h"
+#include "interaction/ControlsCollection.h"
 #include "platform/AtomicFile.h"
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
@@ -22,7 +23,9 @@ constexpr int kTagPollMs = 100;
 struct PlayListStore {
   bool fExists = false;
   std::vector<TMP3Tag> fItems;
-  TPlayListFeedback fFeedback = TPlayListFeedback::DefaultFeedback();
+  // The wait freezes the window shown now (the play-list window or the main window).
+  TPlayListFeedback fFeedback =
+      TPlayListFeedback::DefaultFeedback([] { return TControlsCollection::ActiveForm(); });
 };
 
 PlayListStore& Store() {

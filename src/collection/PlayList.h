@@ -50,7 +50,8 @@ std::vector<std::pair<uint16_t, uint16_t>> TagReaderRanges(uint32_t AEntries);
 // What GeneratePlayList shows: the wait window over the active window and the message boxes.
 // Each member may be empty (nothing is shown; IsCancelled then reports false). Called on the
 // thread that runs GeneratePlayList. DefaultFeedback connects the wait window of views/ (it
-// lets window events through while the readers work, so its Cancel button answers).
+// lets window events through while the readers work, so its Cancel button answers); the play
+// list starts connected to it over the active window of the controls collection.
 struct TPlayListFeedback {
   std::function<void(double AMin, double AMax, double ACurrent)> BeginWait;
   std::function<void(double AValue)> SetProgress;

@@ -19,7 +19,7 @@ bool IsAscii(std::string_view AText) {
 // by far the most common, is widened in place without an intermediate string.
 void WriteText(ByteStream& AStream, std::string_view AText, bool AIsAnsi) {
   if (!IsAscii(AText)) {
-    Ops::Write(AStream, AIsAnsi ? AnsiToUtf16(AText) : Utf8ToUtf16(AText));
+    Ops::Write(AStream, AIsAnsi ? AnsiToUtf16(AText) : Utf8ToWide(AText));
     return;
   }
   const size_t length = std::min(AText.size(), Ops::kMaxStringLength);
@@ -66,7 +66,7 @@ std::string FieldText(std::string_view ABytes, bool AIsAnsi, bool& AExact,
     for (size_t i = 0; i < wide.size(); ++i)
       wide[i] = static_cast<char16_t>(static_cast<unsigned char>(ABytes[2 * i]) |
                                       (static_cast<unsigned char>(ABytes[2 * i + 1]) << 8));
-    text = AIsAnsi ? Utf16ToAnsi(wide) : Utf16ToUtf8(wide);
+    text = AIsAnsi ? Utf16ToAnsi(wide) : WideToUtf8(wide);
     AExact = false;  // not worth proving for the rare text beyond ASCII
   }
   if (text.size() > AWidth) {

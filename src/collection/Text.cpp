@@ -85,7 +85,7 @@ void ForEachCodePoint(std::u16string_view AText, F AVisit) {
 
 }  // namespace
 
-std::u16string Utf8ToUtf16(std::string_view AText) {
+std::u16string Utf8ToWide(std::string_view AText) {
   std::u16string out;
   out.reserve(AText.size());
   for (size_t i = 0; i < AText.size();) {
@@ -112,7 +112,7 @@ std::u16string Utf8ToUtf16(std::string_view AText) {
   return out;
 }
 
-std::string Utf16ToUtf8(std::u16string_view AText) {
+std::string WideToUtf8(std::u16string_view AText) {
   std::string out;
   out.reserve(AText.size());
   size_t ascii = 0;
@@ -147,11 +147,11 @@ std::u16string AnsiToUtf16(std::string_view AText) {
 }
 
 std::string Utf8ToAnsi(std::string_view AText) {
-  return Utf16ToAnsi(Utf8ToUtf16(AText));
+  return Utf16ToAnsi(Utf8ToWide(AText));
 }
 
 std::string AnsiToUtf8(std::string_view AText) {
-  return Utf16ToUtf8(AnsiToUtf16(AText));
+  return WideToUtf8(AnsiToUtf16(AText));
 }
 
 }  // namespace tunesorter

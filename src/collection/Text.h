@@ -11,8 +11,8 @@
 
 namespace tunesorter {
 
-std::u16string Utf8ToUtf16(std::string_view AText);
-std::string Utf16ToUtf8(std::u16string_view AText);
+std::u16string Utf8ToWide(std::string_view AText);
+std::string WideToUtf8(std::u16string_view AText);
 
 // Code page 1252. A character the code page cannot hold becomes '?'; the five bytes the code
 // page leaves undefined map to the control characters of the same number, both ways.

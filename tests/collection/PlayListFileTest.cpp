@@ -211,8 +211,8 @@ TEST(TextTest, FileNameBytesSurviveUtf16) {
   const std::string names[] = {
       "plain",    "\xc3\xa9t\xc3\xa9", "bad\xff\xfe",
       "\xe2\x82", "\xf0\x9f\x98\x80",  "\xed\xa0\x80" /* an encoded surrogate is not UTF-8 */};
-  for (const std::string& name : names) EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(name)), name);
-  EXPECT_EQ(Utf8ToUtf16("\xf0\x9f\x98\x80"), u"\U0001F600");
+  for (const std::string& name : names) EXPECT_EQ(WideToUtf8(Utf8ToWide(name)), name);
+  EXPECT_EQ(Utf8ToWide("\xf0\x9f\x98\x80"), u"\U0001F600");
 }
 
 }  // namespace
