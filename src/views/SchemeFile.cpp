@@ -38,9 +38,8 @@ void PutUtf16(std::u16string& AOut, uint32_t ACode) {
   }
 }
 
-}  // namespace
-
-std::u16string Utf8ToUtf16(std::string_view AText) {
+// UTF-8 to UTF-16 (invalid bytes become U+FFFD).
+std::u16string EntryNameUnits(std::string_view AText) {
   std::u16string out;
   out.reserve(AText.size());
   std::size_t i = 0;
@@ -79,11 +78,13 @@ std::u16string Utf8ToUtf16(std::string_view AText) {
   return out;
 }
 
+}  // namespace
+
 std::u16string SchemeEntryName(std::string_view AWindowName, std::string_view AImageName) {
   std::string name;
   name.reserve(AWindowName.size() + 1 + AImageName.size());
   name.append(AWindowName).append("\\").append(AImageName);
-  return Utf8ToUtf16(name);
+  return EntryNameUnits(name);
 }
 
 bool HasPngSignature(std::string_view AData) {
@@ -178,7 +179,7 @@ bool SchemeFileReader::Start(uint64_t ASize, const std::vector<std::u16string>& 
 void SchemeFileReader::Scan() {
   // Only names of a wanted length are read at all, so a damaged name length costs nothing.
   std::set<std::size_t> lengths;
-  for (const auto& [name, spans] : fIndex) lengths.insert(name.size());
+  for (const auto& [name, occurrences] : fIndex) lengths.insert(name.size());
   std::u16string name;
   std::string raw;
   uint64_t pos = SchemeHeaderSize;
@@ -212,6 +213,7 @@ void SchemeFileReader::Scan() {
     const auto size = static_cast<int64_t>(GetU64(field));
     auto it = wantedLength ? fIndex.find(name) : fIndex.end();
     const bool wanted = it != fIndex.end();
+    if (wanted) it->second.Seen = true;
     if (size < 0 || uint64_t(size) > fSize - pos) {
       // Negative or running past the end: this entry is lost and so is everything after it.
       if (wanted) ++fReport.SkippedEntries;
@@ -227,7 +229,7 @@ void SchemeFileReader::Scan() {
           !HasPngSignature(std::string_view(reinterpret_cast<const char*>(signature), 8))) {
         ++fReport.SkippedEntries;
       } else {
-        std::vector<Span>& spans = it->second;
+        std::vector<Span>& spans = it->second.Spans;
         if (spans.size() == SchemeMaxCandidates) spans.erase(spans.begin());
         spans.push_back({pos, uint64_t(size)});
       }
@@ -240,12 +242,17 @@ bool SchemeFileReader::Load(std::u16string_view AName, const Decoder& ADecode) {
   auto it = fIndex.find(AName);
   if (!fOpen || it == fIndex.end()) return false;
   std::string data;
-  for (auto span = it->second.rbegin(); span != it->second.rend(); ++span) {
+  for (auto span = it->second.Spans.rbegin(); span != it->second.Spans.rend(); ++span) {
     data.resize(span->Size);
     if (!ReadAt(span->Offset, data.data(), data.size())) continue;
     if (ADecode(data)) return true;
   }
   return false;
+}
+
+bool SchemeFileReader::Contains(std::u16string_view AName) const {
+  auto it = fIndex.find(AName);
+  return it != fIndex.end() && it->second.Seen;
 }
 
 std::optional<std::string> SchemeFileReader::ReadData(std::u16string_view AName) {

@@ -55,8 +55,6 @@ inline constexpr std::size_t SchemeMaxCandidates = 16;
 
 // "frmMain" + "\" + "TopLeft.png" as the UTF-16 entry name.
 std::u16string SchemeEntryName(std::string_view AWindowName, std::string_view AImageName);
-// UTF-8 to UTF-16 (invalid bytes become U+FFFD).
-std::u16string Utf8ToUtf16(std::string_view AText);
 
 // True when AData starts with the 8-byte PNG signature.
 bool HasPngSignature(std::string_view AData);
@@ -107,6 +105,8 @@ class SchemeFileReader {
   bool Load(std::u16string_view AName, const Decoder& ADecode);
   // The data of the entry that wins for AName (the last one with a PNG signature).
   std::optional<std::string> ReadData(std::u16string_view AName);
+  // Whether an entry named AName occurs in the file at all, damaged or not.
+  bool Contains(std::u16string_view AName) const;
 
   void Close();
 
@@ -127,7 +127,11 @@ class SchemeFileReader {
   uint64_t fSize = 0;
   TSchemeColors fColors;
   SchemeScanReport fReport;
-  std::map<std::u16string, std::vector<Span>, std::less<>> fIndex;
+  struct Occurrences {
+    std::vector<Span> Spans;  // the usable ones, the last SchemeMaxCandidates of them
+    bool Seen = false;
+  };
+  std::map<std::u16string, Occurrences, std::less<>> fIndex;
 };
 
 }  // namespace tunesorter
