@@ -336,11 +336,9 @@ void TargetPlate(QPainter& p, const Theme& T, QSizeF S, Corner ACorner, uint32_t
   switch (T.Kind) {
     case Style::Steampunk: {
       // A faint gear turning behind the folder.
-      p.save();
-      p.setPen(Qt::NoPen);
-      p.setBrush(Alpha(T.Accent, 40));
-      p.drawPath(Scaled(GearPath(12, 0.8, 0.3), emblem.center(), e * 1.05, 10));
-      p.restore();
+      const QPainterPath gear = Scaled(GearPath(12, 0.8, 0.3), emblem.center(), e * 1.05, 10);
+      Outline(p, gear.translated(0, 0.8), QColor(255, 230, 180, 45), 1.2);
+      Outline(p, gear, Alpha(T.Accent, 95), 1.2);
       DrawSymbol(p, Place(SymbolPath(Symbol::Folder), emblem), T.FaceSymbols);
       break;
     }

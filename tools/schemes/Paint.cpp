@@ -4,6 +4,7 @@
 #include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -19,6 +20,42 @@ class Noise {
 
  private:
   std::mt19937 fRandom;
+};
+
+// Smooth 2-D value noise on a seeded lattice, with octaves (about -1 to 1).
+class ValueNoise {
+ public:
+  explicit ValueNoise(uint32_t ASeed) {
+    std::mt19937 random(ASeed);
+    for (float& v : fLattice) v = std::uniform_real_distribution<float>(-1.f, 1.f)(random);
+  }
+  float At(float AX, float AY) const {
+    const float fx = std::floor(AX), fy = std::floor(AY);
+    const int x = static_cast<int>(fx), y = static_cast<int>(fy);
+    float tx = AX - fx, ty = AY - fy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    const float a = Cell(x, y), b = Cell(x + 1, y), c = Cell(x, y + 1), d = Cell(x + 1, y + 1);
+    return (a + (b - a) * tx) + ((c + (d - c) * tx) - (a + (b - a) * tx)) * ty;
+  }
+  float Fbm(float AX, float AY, int AOctaves) const {
+    float sum = 0, amplitude = 0.6f;
+    for (int i = 0; i < AOctaves; ++i) {
+      sum += At(AX, AY) * amplitude;
+      AX = AX * 2.03f + 17.1f;
+      AY = AY * 2.03f + 5.3f;
+      amplitude *= 0.5f;
+    }
+    return sum;
+  }
+
+ private:
+  float Cell(int AX, int AY) const {
+    const uint32_t h =
+        static_cast<uint32_t>(AX) * 73856093u ^ static_cast<uint32_t>(AY) * 19349663u;
+    return fLattice[h % fLattice.size()];
+  }
+  std::array<float, 4096> fLattice;
 };
 
 QImage GrainImage(const QSize& ASize, Grain AGrain, float AStrength, uint32_t ASeed) {
@@ -48,14 +85,20 @@ QImage GrainImage(const QSize& ASize, Grain AGrain, float AStrength, uint32_t AS
       break;
     }
     case Grain::Wood: {
-      // Rings of a log cut lengthwise: bands bent by slow waves, with fine pores.
-      const float phase = noise.Next() * 10;
+      // Planks sawn along the grain: growth rings as long bands bent by smooth noise, fine
+      // fibres stretched along x, and now and then a darker streak.
+      ValueNoise field(ASeed);
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-          const float bend = std::sin(x * 0.011f + phase) * 9 + std::sin(x * 0.037f + phase) * 3;
-          const float ring = std::sin((y + bend) * 0.45f + std::sin(x * 0.004f) * 4);
-          const float band = ring * ring * ring;
-          put(x, y, band * 0.9f + noise.Next() * 0.35f);
+          const float warp = field.Fbm(x * 0.004f, y * 0.03f, 3) * 22.f;
+          const float rings = (y + warp) * 0.16f + field.Fbm(x * 0.01f, y * 0.01f, 2) * 3.f;
+          const float ring = rings - std::floor(rings);
+          // Early wood light and wide, late wood dark and narrow.
+          const float band = ring < 0.78f ? -0.25f + ring * 0.3f : 0.9f - (ring - 0.78f) * 2.5f;
+          const float fibre = field.Fbm(x * 0.05f, y * 1.3f, 2);
+          const float streak = field.Fbm(x * 0.002f, y * 0.12f, 2);
+          put(x, y,
+              -band * 0.55f + fibre * 0.5f - std::max(0.f, streak) * 0.6f + noise.Next() * 0.08f);
         }
       break;
     }
