@@ -337,8 +337,11 @@ void TargetPlate(QPainter& p, const Theme& T, QSizeF S, Corner ACorner, uint32_t
     case Style::Steampunk: {
       // A faint gear turning behind the folder.
       const QPainterPath gear = Scaled(GearPath(12, 0.8, 0.3), emblem.center(), e * 1.05, 10);
+      p.save();
+      p.setClipPath(face);
       Outline(p, gear.translated(0, 0.8), QColor(255, 230, 180, 45), 1.2);
       Outline(p, gear, Alpha(T.Accent, 95), 1.2);
+      p.restore();
       DrawSymbol(p, Place(SymbolPath(Symbol::Folder), emblem), T.FaceSymbols);
       break;
     }
