@@ -1,6 +1,7 @@
 #include "framework/CommandProcessorThread.h"
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 
 #include "platform/MainThread.h"
@@ -49,9 +50,14 @@ void TCommandProcessorThread::RunBatch() {
 }
 
 void TCommandProcessorThread::Execute() {
+  std::exception_ptr error;
   try {
-    while (!Terminated()) {
+    for (;;) {
       while (CommandStackCount() != 0) RunBatch();
+      // Termination is acted on only with an empty list: the destroy sequence's own DoHold
+      // can cancel the release of a command appended while this thread entered its hold
+      // point, and that command must still run.
+      if (Terminated()) break;
       DoHold();
       // A command appended after the look above released the hold before this DoHold cleared
       // it again: look once more, so that it does not wait for a later command.
@@ -59,8 +65,10 @@ void TCommandProcessorThread::Execute() {
       HoldPoint();
     }
   } catch (...) {
-    MainThread::Queue([error = std::current_exception()] { std::rethrow_exception(error); });
+    error = std::current_exception();
   }
+  // Handed over outside the handler, so that the main thread holds the only reference.
+  if (error) MainThread::Queue([error = std::move(error)] { std::rethrow_exception(error); });
 }
 
 }  // namespace tunesorter

@@ -2,9 +2,9 @@
 // TCommandProcessorThread: the processor of a command listener, a base thread that starts
 // held. Runs the commands in order of transmission, in batches of at most fStackLength, on
 // this thread or (synchronous mode) on the main thread while it waits, and parks on its hold
-// point when the list is empty. The termination request is looked at only at the top of the
-// loop. An exception of a receiver ends the body; it is handed to the main thread's
-// unhandled-exception handler and the commands left are freed unrun.
+// point when the list is empty. A termination request ends the loop once the list is empty,
+// so every command accepted before it runs. An exception of a receiver ends the body; it is handed
+// to the main thread's unhandled-exception handler and the commands left are freed unrun.
 
 #include <cstdint>
 #include <deque>

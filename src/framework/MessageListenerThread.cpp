@@ -1,6 +1,7 @@
 #include "framework/MessageListenerThread.h"
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 
 #include "platform/MainThread.h"
@@ -59,6 +60,7 @@ void TMessageListenerThread::HandleBatch() {
 }
 
 void TMessageListenerThread::Execute() {
+  std::exception_ptr error;
   try {
     for (;;) {
       fEventHold.ResetEvent();
@@ -74,8 +76,10 @@ void TMessageListenerThread::Execute() {
       fIsHolded = false;
     }
   } catch (...) {
-    MainThread::Queue([error = std::current_exception()] { std::rethrow_exception(error); });
+    error = std::current_exception();
   }
+  // Handed over outside the handler, so that the main thread holds the only reference.
+  if (error) MainThread::Queue([error = std::move(error)] { std::rethrow_exception(error); });
   MainThread::NotifyWake();
 }
 

@@ -10,9 +10,10 @@
 namespace tunesorter {
 namespace {
 
-// An exception that cannot leave a destructor goes to the main thread's handler.
+// An exception that cannot leave a destructor goes to the main thread's handler. Called
+// outside the handler that caught it, so that the main thread holds the only reference.
 void ForwardToMainThread(std::exception_ptr AError) {
-  MainThread::Queue([AError] { std::rethrow_exception(AError); });
+  if (AError) MainThread::Queue([error = std::move(AError)] { std::rethrow_exception(error); });
 }
 
 }  // namespace
@@ -55,17 +56,20 @@ void TThreadExt::DestroySequence() {
     std::lock_guard lock(FParamsCriticalSection);
     FParams.reset();
   }
+  std::exception_ptr error;
   try {
     UnInitializing();
   } catch (...) {
-    ForwardToMainThread(std::current_exception());
+    error = std::current_exception();
   }
+  ForwardToMainThread(std::move(error));
   if (FUnregProc) {
     try {
       FUnregProc(this);
     } catch (...) {
-      ForwardToMainThread(std::current_exception());
+      error = std::current_exception();
     }
+    ForwardToMainThread(std::move(error));
   }
   std::string message;
   TExceptionProc handler;

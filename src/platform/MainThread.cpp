@@ -65,9 +65,14 @@ void Synchronize(Proc AProc) {
   }
   auto call = std::make_shared<SyncCall>();
   Post({std::move(AProc), call});
-  std::unique_lock lock(call->fLock);
-  call->fDoneSignal.wait(lock, [&] { return call->fDone; });
-  if (call->fError) std::rethrow_exception(call->fError);
+  std::exception_ptr error;
+  {
+    std::unique_lock lock(call->fLock);
+    call->fDoneSignal.wait(lock, [&] { return call->fDone; });
+    // Take the only reference: the error is freed on this thread, after its last use here.
+    error = std::move(call->fError);
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 void Queue(Proc AProc) { Post({std::move(AProc), nullptr}); }
@@ -93,7 +98,7 @@ bool CheckSynchronize() {
     if (entry.fSync) {
       {
         std::lock_guard lock(entry.fSync->fLock);
-        entry.fSync->fError = error;
+        entry.fSync->fError = std::move(error);  // the caller keeps the only reference
         entry.fSync->fDone = true;
       }
       entry.fSync->fDoneSignal.notify_all();

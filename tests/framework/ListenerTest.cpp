@@ -306,15 +306,19 @@ TEST(MessageListenerTest, ReceiverGetsTheLowEightBitsOfTheIdentifier) {
   EXPECT_EQ(ids, (std::vector<int>{2, 2, 255, 0}));
 }
 
-TEST(CommandListenerTest, ReceiverGetsTheProcedureReference) {
-  int procedure = 0;
-  void* received = nullptr;
-  {
-    TCommandListener listener(1000);
-    listener.TransmitCommand([&](void* AProcedure, const TConstArray&) { received = AProcedure; },
-                             &procedure, {}, false);
-  }  // destroying runs what was transmitted
-  EXPECT_EQ(received, &procedure);
+TEST(CommandListenerTest, CommandTransmittedJustBeforeDestroyRuns) {
+  // Repeated, so that the transmission meets the processor at every point of its parking.
+  for (int round = 0; round < 100; ++round) {
+    int procedure = 0;
+    void* received = nullptr;
+    {
+      TCommandListener listener(1000);
+      if (round % 2) Thread::Sleep(round % 5);
+      listener.TransmitCommand([&](void* AProcedure, const TConstArray&) { received = AProcedure; },
+                               &procedure, {}, false);
+    }  // destroying runs what was transmitted
+    ASSERT_EQ(received, &procedure) << round;
+  }
 }
 
 }  // namespace
