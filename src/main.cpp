@@ -1,15 +1,48 @@
-// Program entry: hands over to the application shell.
+// Program entry: one running instance; a second start hands its argument to it and ends.
 #include <QApplication>
-#include <QWidget>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
+#include "app/MainForm.h"
+#include "app/Program.h"
+#include "platform/MessageBox.h"
 #include "platform/QtDispatch.h"
+#include "platform/Signals.h"
+
+namespace {
+
+// When TUNESORTER_MESSAGE_LOG names a file, messages are appended to it, one per line,
+// instead of being shown in modal boxes (unattended runs and whole-program tests).
+void LogMessagesWhenAsked() {
+  const char* path = std::getenv("TUNESORTER_MESSAGE_LOG");
+  if (!path || !*path) return;
+  tunesorter::SetMessageHook([file = std::string(path)](const std::string& AText) {
+    if (std::FILE* out = std::fopen(file.c_str(), "a")) {
+      std::fprintf(out, "%s\n", AText.c_str());
+      std::fclose(out);
+    }
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  using namespace tunesorter;
+  std::setlocale(LC_ALL, "");
+  CommandLineArgument = NormalizeArgument(argc > 1 ? argv[1] : "");
+  if (HandOverToRunningInstance(CommandLineArgument)) return 0;
+  if (CommandLineArgument == kUninstallSwitch) {
+    // Not connected yet: removing the shell's context-menu entries.
+    return 0;
+  }
   QApplication app(argc, argv);
-  tunesorter::InstallQtDispatch();
-  QWidget window;
-  window.setWindowTitle("Tunesorter");
-  window.resize(820, 444);
-  window.show();
+  InstallQtDispatch();
+  LogMessagesWhenAsked();
+  InstallTerminationSignals([](int) {
+    if (frmMain) frmMain->close();
+  });
+  new TfrmMain();  // freed when it closes
   return app.exec();
 }

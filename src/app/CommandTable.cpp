@@ -1,0 +1,87 @@
+#include "app/CommandTable.h"
+
+#include <array>
+#include <charconv>
+#include <ctime>
+#include <mutex>
+
+namespace tunesorter {
+namespace {
+
+struct Table {
+  std::mutex lock;
+  std::array<TCommandProc, 256> slots;
+};
+
+Table& Commands() {
+  static Table table;
+  return table;
+}
+
+std::string Trim(const std::string& AText) {
+  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  size_t begin = 0;
+  size_t end = AText.size();
+  while (begin < end && isBlank(AText[begin])) ++begin;
+  while (end > begin && isBlank(AText[end - 1])) --end;
+  return AText.substr(begin, end - begin);
+}
+
+std::optional<int64_t> ParseCode(const std::string& AText) {
+  std::string text = Trim(AText);
+  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+void SetCommand(uint8_t ACode, TCommandProc AProc) {
+  Table& table = Commands();
+  std::lock_guard<std::mutex> guard(table.lock);
+  table.slots[ACode] = std::move(AProc);
+}
+
+void ClearCommands() {
+  Table& table = Commands();
+  std::lock_guard<std::mutex> guard(table.lock);
+  for (TCommandProc& slot : table.slots) slot = nullptr;
+}
+
+bool DispatchCommand(const std::string& ACode, const std::string& AArgument) {
+  const std::optional<int64_t> code = ParseCode(ACode);
+  if (!code) return false;
+  TCommandProc proc;
+  {
+    Table& table = Commands();
+    std::lock_guard<std::mutex> guard(table.lock);
+    proc = table.slots[static_cast<uint64_t>(*code) & 0xFFu];
+  }
+  // Outside the lock: a procedure may itself change the table.
+  if (!proc) return false;
+  proc(AArgument);
+  return true;
+}
+
+TCommandMessage ParseCommandMessage(const std::string& ARaw) {
+  const size_t first = ARaw.find(';');
+  const std::string rest = Trim(first == std::string::npos ? ARaw : ARaw.substr(first + 1));
+  const size_t second = rest.find(';');
+  if (second == std::string::npos) return {rest, {}};
+  return {Trim(rest.substr(0, second)), Trim(rest.substr(second + 1))};
+}
+
+std::string MakeCommandMessage(int ACode, const std::string& AArgument) {
+  // The locale's date and time; it only makes equal commands differ and is never parsed.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[128];
+  if (std::strftime(stamp, sizeof stamp, "%x %X", &local) == 0) stamp[0] = 0;
+  return std::string(stamp) + "; " + std::to_string(ACode) + "; " + AArgument;
+}
+
+}  // namespace tunesorter

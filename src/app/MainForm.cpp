@@ -1,0 +1,156 @@
+#include "app/MainForm.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <filesystem>
+#include <system_error>
+
+#include "app/ParamCatcherThread.h"
+#include "app/Program.h"
+#include "app/Settings.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
+
+namespace tunesorter {
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+constexpr int kClientWidth = 820;
+constexpr int kClientHeight = 444;
+
+}  // namespace
+
+TfrmMain::TfrmMain() : QWidget(nullptr, Qt::FramelessWindowHint) {
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle("Tunesorter");
+  resize(kClientWidth, kClientHeight);
+  frmMain = this;
+  FormCreate();
+}
+
+TfrmMain::~TfrmMain() {
+  // A window destroyed without being closed still takes down what it created.
+  FormClose();
+  if (frmMain == this) frmMain = nullptr;
+}
+
+void TfrmMain::FormCreate() {
+  fFirstTimeActivate = true;
+  fRenderedState = psPause;
+  // Not connected yet: clearing the block table and binding the controls.
+  // Not connected yet: the logger ("---", "started") and the command listener.
+  RemoveUpdateLeftovers();
+  // Not connected yet: the version menu item text and the button-click worker.
+  isCreationError = false;
+  AppState.bAppVisible = true;
+  // Not connected yet: the composition, the voice player, the glow listener, the play-list
+  // store, the scheme pictures, the scheme and tray menus, the composition functions.
+  AppState.iCurrentTime = 0;
+  // Not connected yet: the composition's position, the time-line caret and the volume.
+  SetPlayState(psStop);
+  LoadSettings();
+  // Not connected yet: label colours, fill pictures, effects and mouse handlers of the blocks.
+  PlaceOnDesktop();
+  show();
+  activateWindow();
+  // Not connected yet: highlights and hints, the sound picture, the tray icon, the remote
+  // indicator.
+  PlayListGeometry = TWindowGeometry::StartValues();
+  // Not connected yet: the context-menu items and the version check.
+  CreateParamCatcher();
+  // Not connected yet: the keyboard hook (only when the catcher was created), the colour
+  // scheme, the main path with CommandLineArgument, the time-line tracker, the remote control
+  // at start, the log line "frmMain.Create finished".
+}
+
+void TfrmMain::RemoveUpdateLeftovers() {
+  const std::filesystem::path folder = ProgramFolder() + "Update";
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) return;
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    std::error_code kind;
+    if (it->is_directory(kind)) continue;
+    std::error_code removed;
+    if (!std::filesystem::remove(it->path(), removed) || removed) {
+      ShowMessage("Can not delete file: " + it->path().string());
+    }
+  }
+}
+
+void TfrmMain::CreateParamCatcher() {
+  ParamCatcher = Thread::New<TParamCatcherThread>(MemoryFileName());
+  if (!ParamCatcher->GetMemoryFileCreationResult()) {
+    isCreationError = true;
+    ShowMessage("Fatal error. Can`t create memory file. App are going shutdown");
+  }
+}
+
+void TfrmMain::PlaceOnDesktop() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect desktop = screen->availableGeometry();
+    move(desktop.center() - QPoint(width() / 2, height() / 2));
+  }
+}
+
+void TfrmMain::FormActivate() {
+  if (!fFirstTimeActivate) return;
+  if (isCreationError) {
+    close();
+  } else {
+    fFirstTimeActivate = false;
+  }
+}
+
+void TfrmMain::FormPaint() {
+  // Not connected yet: the start-up roll-down while AppState.bRolldownOnFirstPaint is set.
+}
+
+void TfrmMain::ccCloseClick() {
+  hide();
+  close();
+}
+
+void TfrmMain::FormClose() {
+  if (fClosed) return;
+  fClosed = true;
+  CloseApp();
+  // Not connected yet: freeing the command listener.
+}
+
+void TfrmMain::CloseApp() {
+  // Not connected yet: host discovery, the remote-control server, the time-line tracker, and
+  // copying the composition's position and volume into AppState.
+  SaveConfig();
+  // Not connected yet: stopping playback, the tray menu, the hint timers, the tray icon.
+  StopParamCatcher();
+  // Not connected yet: the keyboard hook, the scheme pictures, the glow listener, the voice
+  // player, the play-list store, the logger, the checks of the play-state and title workers.
+}
+
+void TfrmMain::StopParamCatcher() {
+  if (!ParamCatcher) return;
+  ParamCatcher->Terminate();
+  delete ParamCatcher;  // waits for the thread and releases the shared memory
+  ParamCatcher = nullptr;
+}
+
+void TfrmMain::changeEvent(QEvent* AEvent) {
+  QWidget::changeEvent(AEvent);
+  if (AEvent->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
+}
+
+void TfrmMain::paintEvent(QPaintEvent* AEvent) {
+  QWidget::paintEvent(AEvent);
+  FormPaint();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* AEvent) {
+  FormClose();
+  AEvent->accept();
+}
+
+}  // namespace tunesorter

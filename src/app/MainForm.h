@@ -1,0 +1,52 @@
+#pragma once
+// The main window and the program's start-up and shutdown sequences.
+//
+// Everything here runs on the main thread. The lifecycle steps are kept in their own methods
+// (FormCreate, FormActivate, FormPaint, FormClose, CloseApp) so that the window base can change
+// without touching them.
+
+#include <QWidget>
+
+#include "app/AppState.h"
+
+namespace tunesorter {
+
+class TfrmMain : public QWidget {
+ public:
+  // Creates the window and runs FormCreate (which shows it).
+  TfrmMain();
+  ~TfrmMain() override;
+
+  // The start-up sequence.
+  void FormCreate();
+  // The first activation closes the window when a fatal start-up step failed.
+  void FormActivate();
+  void FormPaint();
+  // Runs the shutdown sequence once; later close events do nothing.
+  void FormClose();
+  // The shutdown sequence, in its fixed order; called only from FormClose.
+  void CloseApp();
+  // The close button: hide, then close.
+  void ccCloseClick();
+
+  bool isCreationError = false;
+  bool fFirstTimeActivate = true;
+  TPlayState fRenderedState = psPause;
+
+ protected:
+  void changeEvent(QEvent* AEvent) override;
+  void paintEvent(QPaintEvent* AEvent) override;
+  void closeEvent(QCloseEvent* AEvent) override;
+
+ private:
+  void RemoveUpdateLeftovers();
+  void CreateParamCatcher();
+  void StopParamCatcher();
+  void PlaceOnDesktop();
+
+  bool fClosed = false;
+};
+
+extern TfrmMain* frmMain;
+
+}  // namespace tunesorter

@@ -1,0 +1,47 @@
+#pragma once
+// The thread that receives commands through the shared memory mailbox.
+//
+// It creates the region (unless a live instance holds it), then polls it every 10 ms and hands
+// each new message to DispatchCommand on its own thread. A message is acted on once: it is
+// compared with the previous read, so a second identical message counts only if something
+// else was read in between.
+
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "app/MemoryFile.h"
+#include "platform/Thread.h"
+
+namespace tunesorter {
+
+class TParamCatcherThread final : public Thread {
+ public:
+  static constexpr int kPollMilliseconds = 10;
+
+  // Creates the region and starts polling at once (use Thread::New). A failed creation is not
+  // raised: GetMemoryFileCreationResult reports it and the thread ends without polling.
+  explicit TParamCatcherThread(const std::string& AFileName);
+  // Stops and joins the thread, then frees the region (the name is released).
+  ~TParamCatcherThread() override;
+
+  bool GetMemoryFileCreationResult() const { return fMemoryFileCreationResult; }
+  bool GetIsStarted() const { return fIsStarted; }
+
+ protected:
+  void Execute() override;
+
+ private:
+  void Poll(std::string& ALast);
+
+  std::unique_ptr<TMemoryFile> fMemoryFile;
+  std::string fFileName;
+  bool fMemoryFileCreationResult = false;
+  std::atomic<bool> fIsStarted{false};
+};
+
+// The ParamCatcher of the running instance; created in the main window's creation, freed in
+// its shutdown. Main thread only.
+extern TParamCatcherThread* ParamCatcher;
+
+}  // namespace tunesorter

@@ -1,0 +1,131 @@
+#include "platform/SharedMemory.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QString>
+#include <cerrno>
+#include <cstring>
+
+namespace tunesorter {
+namespace {
+
+std::string PosixName(const std::string& AName) {
+  return !AName.empty() && AName.front() == '/' ? AName : "/" + AName;
+}
+
+// True when another open file description holds an exclusive lock on AFd's object.
+bool LockedByOther(int AFd) {
+  if (flock(AFd, LOCK_EX | LOCK_NB) == 0) {
+    flock(AFd, LOCK_UN);
+    return false;
+  }
+  return errno == EWOULDBLOCK;
+}
+
+}  // namespace
+
+SharedMemory::~SharedMemory() {
+  Close();
+}
+
+bool SharedMemory::IsHeld(const std::string& AName) {
+  const int fd = shm_open(PosixName(AName).c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  const bool held = LockedByOther(fd);
+  close(fd);
+  return held;
+}
+
+bool SharedMemory::Create(const std::string& AName) {
+  if (fFd >= 0) return false;
+  const std::string name = PosixName(AName);
+  const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0 ||
+      ftruncate(fd, static_cast<off_t>(kSize)) != 0) {
+    // Held by a live process, or not usable: leave it alone.
+    close(fd);
+    return false;
+  }
+  fFd = fd;
+  fHolder = true;
+  fPosixName = name;
+  return true;
+}
+
+bool SharedMemory::Open(const std::string& AName) {
+  if (fFd >= 0) return false;
+  const std::string name = PosixName(AName);
+  const int fd = shm_open(name.c_str(), O_RDWR | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  fFd = fd;
+  fHolder = false;
+  fPosixName = name;
+  return true;
+}
+
+bool SharedMemory::Map() {
+  if (fFd < 0 || fView) return false;
+  // Mapping beyond the end of a shorter object would fault on access.
+  struct stat info {};
+  if (fstat(fFd, &info) != 0 || info.st_size < static_cast<off_t>(kSize)) return false;
+  void* view = mmap(nullptr, kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fFd, 0);
+  if (view == MAP_FAILED) return false;
+  fView = view;
+  return true;
+}
+
+bool SharedMemory::Unmap() {
+  if (!fView) return false;
+  const bool ok = munmap(fView, kSize) == 0;
+  fView = nullptr;
+  return ok;
+}
+
+bool SharedMemory::Close() {
+  if (fView) Unmap();
+  if (fFd < 0) return true;
+  if (fHolder) shm_unlink(fPosixName.c_str());
+  const bool ok = close(fFd) == 0;
+  fFd = -1;
+  fHolder = false;
+  return ok;
+}
+
+void SharedMemory::WriteText(const std::string& AText) {
+  if (!fView) return;
+  std::u16string units =
+      QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size())).toStdU16String();
+  if (units.size() > kMaxUnits) {
+    size_t length = kMaxUnits;
+    // Do not leave the first half of a surrogate pair at the end.
+    if (units[length - 1] >= 0xD800 && units[length - 1] <= 0xDBFF) --length;
+    units.resize(length);
+  }
+  auto* bytes = static_cast<unsigned char*>(fView);
+  for (size_t i = 0; i < units.size(); ++i) {
+    bytes[2 * i] = static_cast<unsigned char>(units[i] & 0xFF);
+    bytes[2 * i + 1] = static_cast<unsigned char>(units[i] >> 8);
+  }
+  bytes[2 * units.size()] = 0;
+  bytes[2 * units.size() + 1] = 0;
+}
+
+std::string SharedMemory::ReadText() const {
+  if (!fView) return {};
+  const auto* bytes = static_cast<const unsigned char*>(fView);
+  std::u16string units;
+  // A writer that left no terminator yields at most the whole region.
+  for (size_t i = 0; i < kSize / 2; ++i) {
+    const char16_t unit = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    if (unit == 0) break;
+    units.push_back(unit);
+  }
+  return QString::fromStdU16String(units).toStdString();
+}
+
+}  // namespace tunesorter

@@ -1,0 +1,62 @@
+#pragma once
+// A named POSIX shared memory region of one page used as a text mailbox.
+//
+// The region holds a message of UTF-16LE code units followed by one zero unit. The running
+// instance creates the region and holds an exclusive flock on it for its whole life: the region
+// "exists" only while a live holder has that lock, so a region left behind by a killed process
+// counts as absent and is taken over by the next creator. The holder unlinks it when it closes.
+//
+// Objects are not thread-safe; the static functions are.
+
+#include <cstddef>
+#include <string>
+
+namespace tunesorter {
+
+class SharedMemory {
+ public:
+  static constexpr size_t kSize = 4096;
+  // Code units of the longest message (one unit is left for the terminating zero).
+  static constexpr size_t kMaxUnits = kSize / 2 - 1;
+
+  SharedMemory() = default;
+  ~SharedMemory();
+  SharedMemory(const SharedMemory&) = delete;
+  SharedMemory& operator=(const SharedMemory&) = delete;
+
+  // True when a live process holds the region AName ("TunesorterFileOfMemory"; the "/" of the
+  // POSIX name is added here).
+  static bool IsHeld(const std::string& AName);
+
+  // Creates (or takes over) the region, takes its lock and clears it to zeros. False when it is
+  // held by another live process or cannot be created.
+  bool Create(const std::string& AName);
+  // Opens an existing region by name without taking its lock. False on failure.
+  bool Open(const std::string& AName);
+  bool HasHandle() const { return fFd >= 0; }
+  // True for the object that created the region and holds its lock.
+  bool IsHolder() const { return fHolder; }
+
+  // Maps the whole region. False on failure (also when the object is smaller than kSize).
+  bool Map();
+  // Unmaps the view. False on failure.
+  bool Unmap();
+  bool IsMapped() const { return fView != nullptr; }
+
+  // Closes the handle (and the view); the holder unlinks the name first. False when closing
+  // the handle failed.
+  bool Close();
+
+  // Write the message (UTF-8 in; cut to kMaxUnits code units, never inside a surrogate pair)
+  // and read it (up to the first zero unit, never beyond the region). The view must be mapped.
+  void WriteText(const std::string& AText);
+  std::string ReadText() const;
+
+ private:
+  int fFd = -1;
+  void* fView = nullptr;
+  bool fHolder = false;
+  std::string fPosixName;
+};
+
+}  // namespace tunesorter
