@@ -19,7 +19,9 @@ TParamCatcherThread::TParamCatcherThread(const std::string& AFileName)
 
 TParamCatcherThread::~TParamCatcherThread() {
   Terminate();
-  if (Started()) WaitFor();
+  // Also when the thread has not reached Execute yet: it must not run on a half-destroyed
+  // object.
+  WaitFor();
   fMemoryFile->FreeMemoryFile();
 }
 

@@ -7,6 +7,7 @@ namespace tunesorter {
 namespace {
 
 constexpr int kIndent = 2;
+const char* const kDeclaration = R"(version="1.0" encoding="UTF-8")";
 
 QString FromStd(const std::string& AText) {
   return QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size()));
@@ -82,6 +83,11 @@ bool XmlDocument::Parse(const std::string& AText, std::string* AError) {
     }
     return false;
   }
+  // Written back, the declaration keeps the writer's own form.
+  const QDomNode first = document.firstChild();
+  if (first.isProcessingInstruction() && first.toProcessingInstruction().target() == "xml") {
+    document.replaceChild(document.createProcessingInstruction("xml", kDeclaration), first);
+  }
   fImpl->document = document;
   return true;
 }
@@ -101,7 +107,7 @@ XmlElement XmlDocument::CreateRoot(const std::string& AName) {
   QDomDocument& document = fImpl->document;
   if (document.firstChild().isNull()) {
     document.appendChild(
-        document.createProcessingInstruction("xml", R"(version="1.0" encoding="UTF-8")"));
+        document.createProcessingInstruction("xml", kDeclaration));
   }
   XmlElement result;
   result.fImpl->element = document.createElement(FromStd(AName));
