@@ -7,6 +7,7 @@ TSetsOfPaths SetsOfPaths;
 TWindowGeometry PlayListGeometry;
 TCaretDrag TimeLineDrag;
 TVolumeDrag VolumeDrag;
+TCommandListener* CommandListener = nullptr;
 
 TPlayState TAppState::GetPlayState() {
   CriticalSectionLock guard(Lock);

@@ -9,6 +9,8 @@
 #include "app/ParamCatcherThread.h"
 #include "app/Program.h"
 #include "app/Settings.h"
+#include "framework/CommandListener.h"
+#include "framework/Logger.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 
@@ -20,6 +22,9 @@ namespace {
 
 constexpr int kClientWidth = 820;
 constexpr int kClientHeight = 444;
+constexpr uint16_t kLogQueueLength = 1000;
+constexpr uint16_t kCommandBatchLength = 1000;
+constexpr uint8_t kMessageLog = 0;
 
 }  // namespace
 
@@ -41,7 +46,8 @@ void TfrmMain::FormCreate() {
   fFirstTimeActivate = true;
   fRenderedState = psPause;
   // Not connected yet: clearing the block table and binding the controls.
-  // Not connected yet: the logger ("---", "started") and the command listener.
+  StartLogger();
+  CommandListener = new TCommandListener(kCommandBatchLength);
   RemoveUpdateLeftovers();
   // Not connected yet: the version menu item text and the button-click worker.
   isCreationError = false;
@@ -63,7 +69,15 @@ void TfrmMain::FormCreate() {
   CreateParamCatcher();
   // Not connected yet: the keyboard hook (only when the catcher was created), the colour
   // scheme, the main path with CommandLineArgument, the time-line tracker, the remote control
-  // at start, the log line "frmMain.Create finished".
+  // at start.
+  TLogger::AddLog("frmMain.Create finished", kMessageLog);
+}
+
+void TfrmMain::StartLogger() {
+  // Both message types are off: the logger runs but writes nothing.
+  TLogger::Init("", kLogQueueLength, false, false, '\\', "log");
+  TLogger::AddLog("---", kMessageLog);
+  TLogger::AddLog("started", kMessageLog);
 }
 
 void TfrmMain::RemoveUpdateLeftovers() {
@@ -118,7 +132,8 @@ void TfrmMain::FormClose() {
   if (fClosed) return;
   fClosed = true;
   CloseApp();
-  // Not connected yet: freeing the command listener.
+  delete CommandListener;
+  CommandListener = nullptr;
 }
 
 void TfrmMain::CloseApp() {
@@ -128,7 +143,10 @@ void TfrmMain::CloseApp() {
   // Not connected yet: stopping playback, the tray menu, the hint timers, the tray icon.
   StopParamCatcher();
   // Not connected yet: the keyboard hook, the scheme pictures, the glow listener, the voice
-  // player, the play-list store, the logger, the checks of the play-state and title workers.
+  // player, the play-list store.
+  TLogger::AddLog("finished", kMessageLog);
+  TLogger::UnInit();
+  // Not connected yet: the checks that the play-state and title workers are gone.
 }
 
 void TfrmMain::StopParamCatcher() {

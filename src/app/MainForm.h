@@ -39,6 +39,7 @@ class TfrmMain : public QWidget {
   void closeEvent(QCloseEvent* AEvent) override;
 
  private:
+  void StartLogger();
   void RemoveUpdateLeftovers();
   void CreateParamCatcher();
   void StopParamCatcher();
