@@ -108,7 +108,20 @@ bool MergeWithFiles(std::vector<TMP3Tag>& AItems, const TarFileName& AFiles, boo
   return overflow;
 }
 
+void TerminateReaders(TLockedListExt<TLoadMP3TagThread>& AReaders) {
+  auto& list = AReaders.LockList();
+  for (TLoadMP3TagThread* reader : list) reader->Terminate();
+  AReaders.UnlockList();
+}
+
+void WaitForReaders(TLockedListExt<TLoadMP3TagThread>& AReaders, int ATimeOutMs) {
+  // Woken at once when the last reader has gone, so the end is not kept waiting.
+  MainThread::ServeUntil([&] { return AReaders.Count() == 0; }, ATimeOutMs, kTagPollMs);
+}
+
 // Fills the entries without metadata with parallel tag readers under the wait window.
+// Whatever happens, the readers have ended when it returns: they use AItems and the run's
+// bookkeeping, which live no longer than this call.
 void FillMetadata(std::vector<TMP3Tag>& AItems) {
   const TPlayListFeedback& feedback = Store().fFeedback;
   const uint32_t count = static_cast<uint32_t>(AItems.size());
@@ -116,36 +129,44 @@ void FillMetadata(std::vector<TMP3Tag>& AItems) {
   TLockedListExt<TLoadMP3TagThread> readers;
   LoadMP3TagThreads = &readers;
   TagProgressCount = 0.0f;
-  readers.LockList();
-  if (feedback.BeginWait) feedback.BeginWait(0, count, count);
-  for (const auto& [first, last] : TagReaderRanges(count)) {
-    TLoadMP3TagThread* reader;
+  bool waiting = false;
+  try {
+    if (feedback.BeginWait) feedback.BeginWait(0, count, count);
+    waiting = true;
     {
-      CriticalSectionLock lock(playListAccess);
-      reader = Thread::New<TLoadMP3TagThread>(&AItems, first, last, &playListAccess);
-    }
-    readers.Add(reader);
-  }
-  readers.UnlockList();
-
-  bool cancelled = false;
-  while (readers.Count() > 0) {
-    if (!cancelled) {
-      const double left = count - static_cast<double>(TagProgressCount.load());
-      if (left > 0) {
-        if (feedback.SetProgress) feedback.SetProgress(left);
-      } else if (feedback.EndWait) {
-        feedback.EndWait();
-      }
-      if (feedback.IsCancelled && feedback.IsCancelled()) {
-        cancelled = true;
-        auto& list = readers.LockList();
-        for (TLoadMP3TagThread* reader : list) reader->Terminate();
-        readers.UnlockList();
+      // Registered before any of them can remove itself.
+      readers.LockList();
+      struct Unlock {
+        TLockedListExt<TLoadMP3TagThread>& fList;
+        ~Unlock() { fList.UnlockList(); }
+      } unlock{readers};
+      for (const auto& [first, last] : TagReaderRanges(count)) {
+        CriticalSectionLock lock(playListAccess);
+        readers.Add(Thread::New<TLoadMP3TagThread>(&AItems, first, last, &playListAccess));
       }
     }
-    // Woken at once when the last reader has gone, so the end is not kept waiting.
-    MainThread::ServeUntil([&] { return readers.Count() == 0; }, kTagPollMs, kTagPollMs);
+    bool cancelled = false;
+    while (readers.Count() > 0) {
+      if (!cancelled) {
+        const double left = count - static_cast<double>(TagProgressCount.load());
+        if (left > 0) {
+          if (feedback.SetProgress) feedback.SetProgress(left);
+        } else if (feedback.EndWait) {
+          feedback.EndWait();
+        }
+        if (feedback.IsCancelled && feedback.IsCancelled()) {
+          cancelled = true;
+          TerminateReaders(readers);
+        }
+      }
+      WaitForReaders(readers, kTagPollMs);
+    }
+  } catch (...) {
+    TerminateReaders(readers);
+    WaitForReaders(readers, -1);
+    LoadMP3TagThreads = nullptr;
+    if (waiting && feedback.EndWait) feedback.EndWait();
+    throw;
   }
   if (feedback.EndWait) feedback.EndWait();
   LoadMP3TagThreads = nullptr;

@@ -296,6 +296,27 @@ TEST_F(PlayListTest, WaitWindowShowsProgressAndItsCancelButtonStopsTheReaders) {
   EXPECT_GE(unread, 16);  // at most the first entry of each of the nine readers was read
 }
 
+TEST_F(PlayListTest, FailureDuringTheWaitEndsTheReadersFirst) {
+  for (int i = 0; i < 25; ++i) WriteAudio(Path("e" + std::to_string(100 + i) + ".mp3"));
+  std::atomic<int> reads{0};
+  TLoadMP3TagThread::SetReadTagProc([&](TMP3Tag& AEntry, const std::string& AFileName) {
+    Thread::Sleep(5);
+    ++reads;
+    return ReadMP3Tag(AEntry, AFileName);
+  });
+  TPlayListFeedback feedback = TPlayList::SetFeedback({});
+  feedback.SetProgress = [](double) { throw Exception("progress failed"); };
+  TPlayList::SetFeedback(feedback);
+  EXPECT_THROW(TPlayList::GeneratePlayList(fRoot), Exception);
+  // The readers were stopped and waited for: none of them reads on afterwards.
+  EXPECT_EQ(LoadMP3TagThreads, nullptr);
+  EXPECT_EQ(fEvents.back(), "end");
+  const int readsAtReturn = reads;
+  Thread::Sleep(50);
+  EXPECT_EQ(reads, readsAtReturn);
+  EXPECT_LT(readsAtReturn, 25);
+}
+
 TEST_F(PlayListTest, FolderWithoutAudioDeletesBothHiddenFiles) {
   WriteAudio(Path("notes.txt"));
   WriteBytes(Path(kPlayListFileName), "old");
