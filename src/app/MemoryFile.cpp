@@ -4,10 +4,7 @@ namespace tunesorter {
 
 TExceptionContainer::TExceptionContainer(TErrorCode AErrorCode, const std::string& AMethodName,
                                          const std::string& AMessage)
-    : std::runtime_error(AMessage),
-      FErrorCode(AErrorCode),
-      FMethodName(AMethodName),
-      FMessage(AMessage) {}
+    : Exception(AMessage), FErrorCode(AErrorCode), FMethodName(AMethodName), FMessage(AMessage) {}
 
 std::string ErrorCodeMessage(TErrorCode AErrorCode, const std::string& AFileName) {
   const std::string q = "\"" + AFileName + "\"";

@@ -5,9 +5,9 @@
 // it by name, writes one message and closes it. Writers and the reader share the region
 // without a lock. A TMemoryFile object is used by one thread at a time.
 
-#include <stdexcept>
 #include <string>
 
+#include "framework/Exceptions.h"
 #include "platform/SharedMemory.h"
 
 namespace tunesorter {
@@ -26,7 +26,7 @@ enum TErrorCode : uint8_t {
 };
 
 // Raised by every misuse or failure of TMemoryFile.
-class TExceptionContainer : public std::runtime_error {
+class TExceptionContainer : public Exception {
  public:
   TExceptionContainer(TErrorCode AErrorCode, const std::string& AMethodName,
                       const std::string& AMessage);
