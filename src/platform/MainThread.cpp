@@ -41,15 +41,17 @@ Dispatcher& D() {
 }
 
 void Post(Entry AEntry) {
-  Proc wake;
   {
     std::lock_guard lock(D().fLock);
     D().fCalls.push_back(std::move(AEntry));
     ++D().fWakeGeneration;
-    wake = D().fWakeHandler;
+    // Called under the lock (the handler only posts an event and never calls back here): the
+    // main thread takes this lock before it drains, so whatever the handler allocated is
+    // ordered before the main thread's use of it, also for ThreadSanitizer, which cannot see
+    // the event loop's own locking.
+    if (D().fWakeHandler) D().fWakeHandler();
   }
   D().fWake.notify_all();
-  if (wake) wake();
 }
 
 }  // namespace
