@@ -9,6 +9,7 @@
 #include "app/ParamCatcherThread.h"
 #include "app/Program.h"
 #include "app/Settings.h"
+#include "collection/PlayList.h"
 #include "framework/CommandListener.h"
 #include "framework/Logger.h"
 #include "platform/MessageBox.h"
@@ -52,8 +53,10 @@ void TfrmMain::FormCreate() {
   // Not connected yet: the version menu item text and the button-click worker.
   isCreationError = false;
   AppState.bAppVisible = true;
-  // Not connected yet: the composition, the voice player, the glow listener, the play-list
-  // store, the scheme pictures, the scheme and tray menus, the composition functions.
+  // Not connected yet: the composition, the voice player, the glow listener.
+  TPlayList::Init();
+  // Not connected yet: the scheme pictures, the scheme and tray menus, the composition
+  // functions.
   AppState.iCurrentTime = 0;
   // Not connected yet: the composition's position, the time-line caret and the volume.
   SetPlayState(psStop);
@@ -143,7 +146,8 @@ void TfrmMain::CloseApp() {
   // Not connected yet: stopping playback, the tray menu, the hint timers, the tray icon.
   StopParamCatcher();
   // Not connected yet: the keyboard hook, the scheme pictures, the glow listener, the voice
-  // player, the play-list store.
+  // player.
+  TPlayList::UnInit();
   TLogger::AddLog("finished", kMessageLog);
   TLogger::UnInit();
   // Not connected yet: the checks that the play-state and title workers are gone.

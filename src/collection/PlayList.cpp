@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "app/AppState.h"
 #include "collection/LoadMP3TagThread.h"
 #include "collection/PlayListFile.h"
 #include "framework/Exceptions.h"
@@ -12,6 +13,7 @@
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
 #include "platform/MainThread.h"
+#include "platform/MessageBox.h"
 #include "views/WaitWindow.h"
 
 namespace tunesorter {
@@ -306,6 +308,10 @@ std::string TPlayList::GetFirstComposition() {
   return items.empty() ? std::string() : items.front().FileName;
 }
 
+TMP3Tag TPlayList::GetCurrentCompositionRecord() {
+  return GetCurrentCompositionRecord(AppState.sComposition);
+}
+
 TMP3Tag TPlayList::GetCurrentCompositionRecord(const std::string& AComposition) {
   TMP3Tag result;
   result.FileName = "nil";
@@ -327,6 +333,7 @@ TPlayListFeedback TPlayListFeedback::DefaultFeedback(std::function<ui::Form*()> 
     return tunesorter::IsCancelled();
   };
   feedback.EndWait = [] { tunesorter::EndWait(); };
+  feedback.ShowMessage = [](const std::string& AText) { tunesorter::ShowMessage(AText); };
   return feedback;
 }
 

@@ -51,7 +51,8 @@ std::vector<std::pair<uint16_t, uint16_t>> TagReaderRanges(uint32_t AEntries);
 // Each member may be empty (nothing is shown; IsCancelled then reports false). Called on the
 // thread that runs GeneratePlayList. DefaultFeedback connects the wait window of views/ (it
 // lets window events through while the readers work, so its Cancel button answers); the play
-// list starts connected to it over the active window of the controls collection.
+// list starts connected to it over the active window of the controls collection, and to the
+// message boxes of platform/MessageBox.h.
 struct TPlayListFeedback {
   std::function<void(double AMin, double AMax, double ACurrent)> BeginWait;
   std::function<void(double AValue)> SetProgress;
@@ -88,7 +89,10 @@ class TPlayList {
 
   // FileName of the first entry; empty for an empty play list.
   static std::string GetFirstComposition();
-  // The entry named AComposition; otherwise a record whose FileName is "nil".
+  // The entry of the current composition (AppState.sComposition); when there is none, or no
+  // play list, a record whose FileName is "nil" and whose other fields are empty.
+  static TMP3Tag GetCurrentCompositionRecord();
+  // The same for the entry named AComposition.
   static TMP3Tag GetCurrentCompositionRecord(const std::string& AComposition);
 
   // Connects the wait window and the message boxes; returns the previous connection.

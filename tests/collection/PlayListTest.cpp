@@ -10,6 +10,7 @@
 #include <set>
 
 #include "CollectionFixtures.h"
+#include "app/AppState.h"
 #include "collection/LoadMP3TagThread.h"
 #include "collection/PlayListFile.h"
 #include "framework/Exceptions.h"
@@ -348,6 +349,12 @@ TEST_F(PlayListTest, CurrentCompositionRecord) {
   WriteAudio(Path("b.mp3"));
   TPlayList::GeneratePlayList(fRoot);
   EXPECT_EQ(TPlayList::GetCurrentCompositionRecord(Path("a.mp3")).Title, "Ay");
+  AppState.sComposition = Path("a.mp3");
+  EXPECT_EQ(TPlayList::GetCurrentCompositionRecord().Title, "Ay");
+  AppState.sComposition = Path("b.mp3");
+  EXPECT_EQ(TPlayList::GetCurrentCompositionRecord().FileName, Path("b.mp3"));
+  AppState.sComposition.clear();
+  EXPECT_EQ(TPlayList::GetCurrentCompositionRecord().FileName, "nil");
   const TMP3Tag none = TPlayList::GetCurrentCompositionRecord(Path("c.mp3"));
   EXPECT_EQ(none.FileName, "nil");
   EXPECT_EQ(none.Title, "");
