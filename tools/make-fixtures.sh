@@ -2,8 +2,8 @@
 # Makes the small audio files of the media tests: two seconds of a 440 Hz sine in each
 # supported format, a damaged file and an empty file with audio extensions.
 #   tools/make-fixtures.sh [output folder]      (default: tests/fixtures)
-# Longer files for the benchmarks:
-#   tools/make-fixtures.sh --long SECONDS FILE.mp3
+# Longer files for the benchmarks (the format follows the extension: mp3, flac, wav, wma):
+#   tools/make-fixtures.sh --long SECONDS FILE
 # Needs gst-launch-1.0 with audiotestsrc, lamemp3enc (gstreamer1.0-plugins-ugly), flacenc and
 # wavenc (gstreamer1.0-plugins-good), avenc_wmav2 and avmux_asf (gstreamer1.0-libav).
 set -euo pipefail
@@ -18,9 +18,15 @@ sine() {  # sine SECONDS RATE
 
 if [ "${1:-}" = "--long" ]; then
   seconds=$2 out=$3
+  case "${out##*.}" in
+    mp3) encode="lamemp3enc target=bitrate bitrate=128 cbr=true ! xingmux ! id3v2mux" ;;
+    flac) encode="audio/x-raw,format=S16LE ! flacenc" ;;
+    wav) encode="audio/x-raw,format=S16LE ! wavenc" ;;
+    wma) encode="avenc_wmav2 bitrate=128000 ! avmux_asf" ;;
+    *) echo "unknown format: $out" >&2; exit 2 ;;
+  esac
   # shellcheck disable=SC2046
-  launch $(sine "$seconds" 44100) ! audioconvert ! \
-    lamemp3enc target=bitrate bitrate=128 cbr=true ! id3v2mux ! filesink location="$out"
+  launch $(sine "$seconds" 44100) ! audioconvert ! $encode ! filesink location="$out"
   exit 0
 fi
 

@@ -1,0 +1,138 @@
+#include "playback/Composition.h"
+
+#include "framework/Logger.h"
+#include "playback/MediaCompositionTrackingThread.h"
+#include "playback/MediaController.h"
+
+namespace tunesorter {
+
+TComposition* Composition = nullptr;
+
+void CreateComposition() {
+  if (!Composition) Composition = new TComposition();
+}
+
+void FreeComposition() {
+  if (!Composition) return;
+  TMediaController::SetState(Composition, psStop);
+  delete Composition;
+  Composition = nullptr;
+}
+
+namespace {
+constexpr uint32_t kHoldPollMs = 100;
+constexpr uint32_t kHoldTimeOutMs = 10000;
+}  // namespace
+
+TComposition::TComposition(const MediaPlayerOptions& AOptions) {
+  try {
+    fMedia = MediaPlayer::Create(AOptions);
+  } catch (const MediaError& error) {
+    TLogger::AddLog(std::string("TComposition.Create: ") + error.what(), 1);
+  }
+  // With no player the tracker is not needed: nothing can end.
+  if (fMedia)
+    fMediaCompositionTrackingThread = Thread::New<TMediaCompositionTrackingThread>(fMedia.get());
+}
+
+TComposition::~TComposition() {
+  if (fMedia) {
+    CriticalSectionLock lock(fFieldAccessCriticalSection);
+    fMedia->Stop();
+    fMedia->Clear();
+  }
+  if (fMediaCompositionTrackingThread) {
+    fMediaCompositionTrackingThread->Stop();
+    delete fMediaCompositionTrackingThread;
+    fMediaCompositionTrackingThread = nullptr;
+  }
+}
+
+bool TComposition::Install(const std::string& AComposition, int64_t ACurrentTime,
+                           float ACurrentVolume) {
+  CriticalSectionLock lock(fFieldAccessCriticalSection);
+  if (!fMedia) return false;
+  if (fMedia->State() != MediaState::Stopped) fMedia->Stop();
+  try {
+    TLogger::AddLog("Before fMedia.FileName", 0);
+    fMedia->SetFileName(AComposition);
+    TLogger::AddLog("After fMedia.FileName", 0);
+    fMedia->SetCurrentTime(ACurrentTime);
+    fMedia->SetVolume(ACurrentVolume);
+    return true;
+  } catch (const MediaError& error) {
+    TLogger::AddLog(std::string("TComposition.Install: ") + error.what(), 1);
+    fMedia->Stop();
+    fMedia->Clear();
+    return false;
+  }
+}
+
+int64_t TComposition::Duration() {
+  CriticalSectionLock lock(fFieldAccessCriticalSection);
+  return fMedia ? fMedia->Duration() : 0;
+}
+
+std::string TComposition::FileName() {
+  CriticalSectionLock lock(fFieldAccessCriticalSection);
+  return fMedia ? fMedia->FileName() : std::string();
+}
+
+int64_t TComposition::CurrentTime() {
+  CriticalSectionLock lock(fFieldAccessCriticalSection);
+  return fMedia ? fMedia->CurrentTime() : 0;
+}
+
+void TComposition::SetCurrentTime(int64_t AValue) {
+  CriticalSectionLock lock(fFieldAccessCriticalSection);
+  if (fMedia) fMedia->SetCurrentTime(AValue);
+}
+
+float TComposition::Volume() {
+  CriticalSectionLock lock(fFieldAccessCriticalSection);
+  return fMedia ? fMedia->Volume() : 0.0f;
+}
+
+void TComposition::SetVolume(float AValue) {
+  CriticalSectionLock lock(fFieldAccessCriticalSection);
+  if (fMedia) fMedia->SetVolume(AValue);
+}
+
+TPlayState TComposition::PlayState() {
+  CriticalSectionLock lock(fFieldAccessCriticalSection);
+  return fPlayState;
+}
+
+void TComposition::HoldTracker() {
+  fMediaCompositionTrackingThread->DoHold();
+  fMediaCompositionTrackingThread->Wake();
+  fMediaCompositionTrackingThread->WaitForKind(TBaseThread::kHeld, kHoldPollMs, kHoldTimeOutMs);
+}
+
+void TComposition::UnHoldTracker() {
+  fMediaCompositionTrackingThread->DoUnHold();
+  fMediaCompositionTrackingThread->WaitForKind(TBaseThread::kRunning, kHoldPollMs, kHoldTimeOutMs);
+}
+
+void TComposition::SetPlayState(TPlayState AValue) {
+  CriticalSectionLock lock(fFieldAccessCriticalSection);
+  fPlayState = AValue;
+  if (!fMedia) return;
+  switch (AValue) {
+    case psStop:
+      HoldTracker();
+      fMedia->Stop();
+      fMedia->Clear();
+      break;
+    case psPlay:
+      fMedia->Play();
+      UnHoldTracker();
+      break;
+    case psPause:
+      HoldTracker();
+      fMedia->Stop();
+      break;
+  }
+}
+
+}  // namespace tunesorter

@@ -1,0 +1,80 @@
+#include "playback/MediaCompositionTrackingThread.h"
+
+#include <mutex>
+
+#include "framework/Logger.h"
+#include "platform/media/MediaPlayer.h"
+
+namespace tunesorter {
+
+namespace {
+std::mutex gActionLock;
+TMediaCompositionTrackingThread::TNextTrackAction& NextTrackAction() {
+  static TMediaCompositionTrackingThread::TNextTrackAction action;
+  return action;
+}
+
+constexpr int kPollMs = 100;
+constexpr int kIdleMs = 1000;
+}  // namespace
+
+void TMediaCompositionTrackingThread::SetNextTrackAction(TNextTrackAction AAction) {
+  std::lock_guard lock(gActionLock);
+  NextTrackAction() = std::move(AAction);
+}
+
+TMediaCompositionTrackingThread::TMediaCompositionTrackingThread(MediaPlayer* AMedia)
+    : TBaseThread(true, "TMediaCompositionTrackingThread"), fMedia(AMedia) {}
+
+TMediaCompositionTrackingThread::~TMediaCompositionTrackingThread() {
+  Stop();
+}
+
+void TMediaCompositionTrackingThread::Stop() {
+  Terminate();
+  fWake.SetEvent();
+  StopAndJoin();
+}
+
+void TMediaCompositionTrackingThread::Wake() {
+  fWake.SetEvent();
+}
+
+void TMediaCompositionTrackingThread::Pause(int AMilliseconds) {
+  fWake.WaitFor(AMilliseconds);
+  fWake.ResetEvent();
+}
+
+void TMediaCompositionTrackingThread::Execute() {
+  std::string seenPlaying;  // the file last seen with its position below its length
+  // Passing the hold point once marks the tracker as running, so that a first psPlay that
+  // waits for it to run does not wait for a hold that was never requested.
+  HoldPoint();
+  while (!Terminated()) {
+    const MediaSnapshot now = fMedia->Snapshot();
+    if (now.CurrentTime < now.Duration) {
+      seenPlaying = now.FileName;
+    } else if (now.Duration <= 0) {
+      Pause(kIdleMs);
+    } else if (now.FileName == seenPlaying) {
+      seenPlaying.clear();
+      DoHold();
+      TLogger::AddLog("TMediaCompositionTrackingThread.Execute before NextTrackClickDetected", 0);
+      TNextTrackAction action;
+      {
+        std::lock_guard lock(gActionLock);
+        action = NextTrackAction();
+      }
+      if (action) Thread::Queue(std::move(action));
+      TLogger::AddLog("TMediaCompositionTrackingThread.Execute after NextTrackClickDetected", 0);
+      HoldPoint();
+    }
+    if (Terminated()) break;
+    if (IsHoldRequested())
+      HoldPoint();
+    else
+      Pause(kPollMs);
+  }
+}
+
+}  // namespace tunesorter
