@@ -1,0 +1,16 @@
+#pragma once
+// TStringFunctions: text forms of the player's values.
+
+#include <cstdint>
+#include <string>
+
+namespace tunesorter {
+
+class TStringFunctions {
+ public:
+  // A media time as minutes and seconds ("03:07"), each of at least two digits; minutes are
+  // not limited ("125:00"). AMediaTimeScale is the number of units per second (10,000,000).
+  static std::string GetHumanTime(int64_t AMediaTime, int64_t AMediaTimeScale);
+};
+
+}  // namespace tunesorter
