@@ -14,6 +14,8 @@
 #include "framework/Logger.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
+#include "playback/Composition.h"
+#include "playback/Voice.h"
 
 namespace tunesorter {
 
@@ -53,7 +55,9 @@ void TfrmMain::FormCreate() {
   // Not connected yet: the version menu item text and the button-click worker.
   isCreationError = false;
   AppState.bAppVisible = true;
-  // Not connected yet: the composition, the voice player, the glow listener.
+  CreateComposition();
+  CreateVoicePlayer();
+  // Not connected yet: the glow listener.
   TPlayList::Init();
   // Not connected yet: the scheme pictures, the scheme and tray menus, the composition
   // functions.
@@ -143,10 +147,11 @@ void TfrmMain::CloseApp() {
   // Not connected yet: host discovery, the remote-control server, the time-line tracker, and
   // copying the composition's position and volume into AppState.
   SaveConfig();
-  // Not connected yet: stopping playback, the tray menu, the hint timers, the tray icon.
+  FreeComposition();
+  // Not connected yet: the tray menu, the hint timers, the tray icon.
   StopParamCatcher();
-  // Not connected yet: the keyboard hook, the scheme pictures, the glow listener, the voice
-  // player.
+  // Not connected yet: the keyboard hook, the scheme pictures, the glow listener.
+  FreeVoicePlayer();
   TPlayList::UnInit();
   TLogger::AddLog("finished", kMessageLog);
   TLogger::UnInit();
