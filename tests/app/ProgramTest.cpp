@@ -76,6 +76,14 @@ TEST(Program, SecondStartHandsItsArgumentToTheRunningInstanceAndEndsWithoutWindo
   EXPECT_THAT(harness.Messages(), IsEmpty());
 }
 
+TEST(Program, AFirstStartWithTheUninstallSwitchEndsWithoutWindowOrSettings) {
+  ProgramHarness harness;
+  ProgramProcess& uninstall = harness.Start(SecondStart({"/uninstall"}));
+  EXPECT_EQ(uninstall.WaitForExit(10000), 0) << uninstall.Output();
+  EXPECT_FALSE(harness.ReadSettings());
+  EXPECT_FALSE(RegionFileExists(harness));
+}
+
 TEST(Program, AfterTheRunningInstanceIsKilledANewStartTakesOver) {
   ProgramHarness harness;
   ProgramProcess& killed = harness.Start();
