@@ -1,8 +1,9 @@
 #include "views/ColorScheme.h"
 
 #include <atomic>
-#include <filesystem>
 
+#include "app/AppState.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ui/Effect.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
@@ -78,10 +79,14 @@ ui::Form* FindWindow(const std::string& AName) {
 }
 
 bool IsPlaying() {
-  return gPlayerState.IsPlaying && gPlayerState.IsPlaying();
+  return gPlayerState.IsPlaying ? gPlayerState.IsPlaying() : GetPlayState() == psPlay;
 }
 float Volume() {
-  return gPlayerState.Volume ? gPlayerState.Volume() : 1.0f;
+  return gPlayerState.Volume ? gPlayerState.Volume() : AppState.sgVolume;
+}
+std::string CurrentComposition() {
+  return gPlayerState.CurrentComposition ? gPlayerState.CurrentComposition()
+                                         : AppState.sComposition;
 }
 
 // The play and sound controls of a window show the picture of the player's state.
@@ -129,8 +134,7 @@ void ApplyPlayListImages(SchemeFileReader& AFile, ui::Form& AWindow, const TSche
 
   // The rows, from the last to the first: the current composition's row is selected.
   if (ui::Control* list = AWindow.FindDeep("sbCompositions")) {
-    const std::string current =
-        gPlayerState.CurrentComposition ? gPlayerState.CurrentComposition() : std::string();
+    const std::string current = CurrentComposition();
     const std::vector<ui::Control*> children = list->ChildList();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
       ui::Control& row = **it;
@@ -270,9 +274,7 @@ void TColorScheme::SetLabelColor(ui::Control& AWindow, ui::Color AColor) {
 
 std::string TColorScheme::FacesFolder() {
   if (!gFacesFolder.empty()) return gFacesFolder;
-  std::error_code error;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return (error ? std::string() : exe.parent_path().string() + "/") + "Accessories/Faces/";
+  return ProgramFolder() + "Accessories/Faces/";
 }
 
 void TColorScheme::SetFacesFolder(std::string AFolder) {

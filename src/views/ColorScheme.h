@@ -52,8 +52,9 @@ struct TSchemeImage {
 // The pictures every window takes from its part of the scheme, by control name.
 const std::vector<TSchemeImage>& SchemeImageTable();
 
-// What applying a scheme reads of the player. The application sets it at start-up; until then
-// the player counts as stopped at full volume with no current composition.
+// What applying a scheme reads of the player. An empty member reads the application state
+// instead: GetPlayState() == psPlay, AppState.sgVolume, AppState.sComposition (no row is
+// selected without RowComposition). The play-back side sets Volume to the composition's.
 struct TSchemePlayerState {
   std::function<bool()> IsPlaying;                  // the play state is psPlay
   std::function<float()> Volume;                    // the composition's volume

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 
+#include "app/AppState.h"
 #include "platform/ui/Containers.h"
 #include "platform/ui/Effect.h"
 #include "platform/ui/Shapes.h"
@@ -82,7 +83,8 @@ class ColorSchemeTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(fDir.isValid());
     TColorScheme::SetFacesFolder(fDir.path().toStdString());
-    TColorScheme::SetPlayerState({});
+    // Stopped at full volume.
+    TColorScheme::SetPlayerState({[] { return false; }, [] { return 1.0f; }, {}, {}});
     SchemePictures = {};
     SetSchemeColors({});
     MainFormLayout::Build(fMain);
@@ -159,6 +161,17 @@ TEST_F(ColorSchemeTest, PlayStateAndVolumeChooseThePictures) {
     EXPECT_EQ(FillPixel(fMain.FindDeep("ccPlay")), scheme.Colour("frmMain", c.play));
     EXPECT_EQ(FillPixel(fMain.FindDeep("ccSound")), scheme.Colour("frmMain", c.sound));
   }
+  // Without hooks the application state decides.
+  const TPlayState savedState = GetPlayState();
+  const float savedVolume = AppState.sgVolume;
+  TColorScheme::SetPlayerState({});
+  SetPlayState(psPlay);
+  AppState.sgVolume = 0.0f;
+  TColorScheme::Apply(fMain, "Brass");
+  EXPECT_EQ(FillPixel(fMain.FindDeep("ccPlay")), scheme.Colour("frmMain", "Play.png"));
+  EXPECT_EQ(FillPixel(fMain.FindDeep("ccSound")), scheme.Colour("frmMain", "Mute.png"));
+  SetPlayState(savedState);
+  AppState.sgVolume = savedVolume;
 }
 
 TEST_F(ColorSchemeTest, HeaderOnlyFileLoadsColoursAndClearsEveryPicture) {

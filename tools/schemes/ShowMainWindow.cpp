@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/AppState.h"
 #include "interaction/ControlsCollection.h"
 #include "platform/QtDispatch.h"
 #include "platform/ui/Form.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   main.Show();
   // Hidden until a remote-control client connects.
   if (ui::Control* remote = main.FindDeep("ccRemoteControlConnection")) remote->SetVisible(false);
+  AppState.sgVolume = 1.0f;  // as the settings give it: the sound picture, not the mute one
   TColorScheme::Apply(main, argv[1]);
   main.OnClose = [&](ui::Form&, ui::CloseAction&) { app.quit(); };
   return app.exec();
