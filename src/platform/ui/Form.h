@@ -86,6 +86,8 @@ class Form : public Control {
   // Marks the form for deletion after the current event (CloseAction::Free uses it). Only a
   // form made with New is deleted; other forms are only closed.
   void Release();
+  // Lets Release delete a form that was made with new elsewhere.
+  void SetFreeOnRelease(bool AValue) { fHeapOwned = AValue; }
   template <class T, class... Args>
   static T* New(Args&&... AArgs) {
     T* form = new T(std::forward<Args>(AArgs)...);

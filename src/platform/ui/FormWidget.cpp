@@ -99,6 +99,10 @@ void FormWidget::HideWindow() {
 }
 
 void FormWidget::CloseWindow() {
+  if (fInCloseEvent) {
+    fAcceptClose = true;  // the close event being handled goes through
+    return;
+  }
   fClosingForGood = true;
   close();
   fClosingForGood = false;
@@ -201,8 +205,14 @@ void FormWidget::dropEvent(QDropEvent* AEvent) {
 void FormWidget::closeEvent(QCloseEvent* AEvent) {
   if (fClosingForGood) return AEvent->accept();
   // The window manager's close goes through the form, which decides.
-  AEvent->ignore();
+  fInCloseEvent = true;
+  fAcceptClose = false;
   fForm.WindowCloseRequested();
+  fInCloseEvent = false;
+  if (fAcceptClose)
+    AEvent->accept();
+  else
+    AEvent->ignore();
 }
 
 void FormWidget::moveEvent(QMoveEvent*) {

@@ -50,6 +50,8 @@ class FormWidget final : public QWidget, public FormHost {
   Form& fForm;
   EventRouter fRouter;
   bool fClosingForGood = false;
+  bool fInCloseEvent = false;
+  bool fAcceptClose = false;
 };
 
 }  // namespace tunesorter::ui
