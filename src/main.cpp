@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
   InstallQtDispatch();
   LogMessagesWhenAsked();
   InstallTerminationSignals([](int) {
-    if (frmMain) frmMain->close();
+    if (frmMain) frmMain->Close();
   });
   new TfrmMain();  // freed when it closes
   return app.exec();

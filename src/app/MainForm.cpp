@@ -1,8 +1,5 @@
 #include "app/MainForm.h"
 
-#include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 #include <filesystem>
 #include <system_error>
 
@@ -12,10 +9,14 @@
 #include "collection/PlayList.h"
 #include "framework/CommandListener.h"
 #include "framework/Logger.h"
+#include "interaction/ControlsCollection.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "playback/Composition.h"
 #include "playback/Voice.h"
+#include "platform/ui/Shapes.h"
+#include "views/ColorScheme.h"
+#include "views/MainFormLayout.h"
 
 namespace tunesorter {
 
@@ -23,18 +24,17 @@ TfrmMain* frmMain = nullptr;
 
 namespace {
 
-constexpr int kClientWidth = 820;
-constexpr int kClientHeight = 444;
 constexpr uint16_t kLogQueueLength = 1000;
 constexpr uint16_t kCommandBatchLength = 1000;
 constexpr uint8_t kMessageLog = 0;
 
 }  // namespace
 
-TfrmMain::TfrmMain() : QWidget(nullptr, Qt::FramelessWindowHint) {
-  setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle("Tunesorter");
-  resize(kClientWidth, kClientHeight);
+TfrmMain::TfrmMain() {
+  SetFreeOnRelease(true);  // made with new; freed when it closes
+  MainFormLayout::Build(*this);
+  OnActivate = [this](ui::Form&) { FormActivate(); };
+  OnPaint = [this](ui::Form&) { FormPaint(); };
   frmMain = this;
   FormCreate();
 }
@@ -48,7 +48,8 @@ TfrmMain::~TfrmMain() {
 void TfrmMain::FormCreate() {
   fFirstTimeActivate = true;
   fRenderedState = psPause;
-  // Not connected yet: clearing the block table and binding the controls.
+  TControlsCollection::Init();
+  TControlsCollection::Bind(this);
   StartLogger();
   CommandListener = new TCommandListener(kCommandBatchLength);
   RemoveUpdateLeftovers();
@@ -65,10 +66,15 @@ void TfrmMain::FormCreate() {
   // Not connected yet: the composition's position, the time-line caret and the volume.
   SetPlayState(psStop);
   LoadSettings();
-  // Not connected yet: label colours, fill pictures, effects and mouse handlers of the blocks.
-  PlaceOnDesktop();
-  show();
-  activateWindow();
+  // Labels invisible and shapes empty until the colour scheme dresses them.
+  TColorScheme::SetLabelColor(*this, 0x0096009B);
+  ForEach([](ui::Control& AControl) {
+    if (auto* shape = dynamic_cast<ui::Shape*>(&AControl)) shape->SetFillColor(0);
+  });
+  TControlsCollection::AttachEffects(this);
+  // Not connected yet: the mouse handlers of the blocks.
+  Show();
+  BringWindowToFront();
   // Not connected yet: highlights and hints, the sound picture, the tray icon, the remote
   // indicator.
   PlayListGeometry = TWindowGeometry::StartValues();
@@ -110,17 +116,10 @@ void TfrmMain::CreateParamCatcher() {
   }
 }
 
-void TfrmMain::PlaceOnDesktop() {
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect desktop = screen->availableGeometry();
-    move(desktop.center() - QPoint(width() / 2, height() / 2));
-  }
-}
-
 void TfrmMain::FormActivate() {
   if (!fFirstTimeActivate) return;
   if (isCreationError) {
-    close();
+    Close();
   } else {
     fFirstTimeActivate = false;
   }
@@ -131,8 +130,13 @@ void TfrmMain::FormPaint() {
 }
 
 void TfrmMain::ccCloseClick() {
-  hide();
-  close();
+  Hide();
+  Close();
+}
+
+void TfrmMain::FormClose(ui::CloseAction& AAction) {
+  AAction = ui::CloseAction::Free;
+  FormClose();
 }
 
 void TfrmMain::FormClose() {
@@ -163,21 +167,6 @@ void TfrmMain::StopParamCatcher() {
   ParamCatcher->Terminate();
   delete ParamCatcher;  // waits for the thread and releases the shared memory
   ParamCatcher = nullptr;
-}
-
-void TfrmMain::changeEvent(QEvent* AEvent) {
-  QWidget::changeEvent(AEvent);
-  if (AEvent->type() == QEvent::ActivationChange && isActiveWindow()) FormActivate();
-}
-
-void TfrmMain::paintEvent(QPaintEvent* AEvent) {
-  QWidget::paintEvent(AEvent);
-  FormPaint();
-}
-
-void TfrmMain::closeEvent(QCloseEvent* AEvent) {
-  FormClose();
-  AEvent->accept();
 }
 
 }  // namespace tunesorter

@@ -5,13 +5,12 @@
 // (FormCreate, FormActivate, FormPaint, FormClose, CloseApp) so that the window base can change
 // without touching them.
 
-#include <QWidget>
-
 #include "app/AppState.h"
+#include "views/BaseForm.h"
 
 namespace tunesorter {
 
-class TfrmMain : public QWidget {
+class TfrmMain : public TBaseForm {
  public:
   // Creates the window and runs FormCreate (which shows it).
   TfrmMain();
@@ -24,6 +23,8 @@ class TfrmMain : public QWidget {
   void FormPaint();
   // Runs the shutdown sequence once; later close events do nothing.
   void FormClose();
+  // The window base's close: the window is freed, after FormClose.
+  void FormClose(ui::CloseAction& AAction) override;
   // The shutdown sequence, in its fixed order; called only from FormClose.
   void CloseApp();
   // The close button: hide, then close.
@@ -31,19 +32,12 @@ class TfrmMain : public QWidget {
 
   bool isCreationError = false;
   bool fFirstTimeActivate = true;
-  TPlayState fRenderedState = psPause;
-
- protected:
-  void changeEvent(QEvent* AEvent) override;
-  void paintEvent(QPaintEvent* AEvent) override;
-  void closeEvent(QCloseEvent* AEvent) override;
 
  private:
   void StartLogger();
   void RemoveUpdateLeftovers();
   void CreateParamCatcher();
   void StopParamCatcher();
-  void PlaceOnDesktop();
 
   bool fClosed = false;
 };
