@@ -75,14 +75,15 @@ void TfrmMain::FormCreate() {
   // Not connected yet: the mouse handlers of the blocks.
   Show();
   BringWindowToFront();
-  // Not connected yet: highlights and hints, the sound picture, the tray icon, the remote
-  // indicator.
+  // Not connected yet: highlights and hints, the sound picture, the tray icon.
+  if (ui::Control* remote = TControlsCollection::BlockControl(36, this)) remote->SetVisible(false);
   PlayListGeometry = TWindowGeometry::StartValues();
   // Not connected yet: the context-menu items and the version check.
   CreateParamCatcher();
-  // Not connected yet: the keyboard hook (only when the catcher was created), the colour
-  // scheme, the main path with CommandLineArgument, the time-line tracker, the remote control
-  // at start.
+  // Not connected yet: the keyboard hook (only when the catcher was created).
+  TColorScheme::Apply(*this, AppState.sColorScheme);
+  // Not connected yet: the main path with CommandLineArgument, the time-line tracker, the
+  // remote control at start.
   TLogger::AddLog("frmMain.Create finished", kMessageLog);
 }
 
