@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Shapes.h"
 #include "views/ColorScheme.h"
+#include "views/FormExt.h"
 
 namespace tunesorter {
 
@@ -130,6 +131,12 @@ ui::Form* TControlsCollection::ActiveForm() {
   ui::Form* form = FindActiveForm();
   if (form == nullptr) RaiseAssertion("Active form is nil", kUnitName);
   return form;
+}
+
+TThreadFactory& TControlsCollection::ActiveThreadFactory() {
+  auto* window = dynamic_cast<TFormExt*>(ActiveForm());
+  if (window == nullptr) RaiseAssertion("Active form has no thread factory", kUnitName);
+  return window->ThreadFactory();
 }
 
 ui::Control* TControlsCollection::BlockControl(int ABlock, ui::Form* AWindow) {

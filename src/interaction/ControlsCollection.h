@@ -15,6 +15,8 @@
 
 namespace tunesorter {
 
+class TThreadFactory;
+
 class TControlsCollection {
  public:
   static constexpr int kBlockCount = 38;  // blocks 0 to 37; 0 = no block
@@ -39,6 +41,11 @@ class TControlsCollection {
   // The play-list window if one exists, otherwise the main window. Raises an assertion
   // failure "Active form is nil" when neither exists.
   static ui::Form* ActiveForm();
+  // The thread factory of the active window, which the short-lived workers of highlights,
+  // mounts and control updates are made by. Raises an assertion failure "Active form is nil"
+  // when there is no window, and "Active form has no thread factory" when the active window is
+  // not a TFormExt. Any thread (the window lives until its factory has finished its workers).
+  static TThreadFactory& ActiveThreadFactory();
   // The control of ABlock in AWindow (none = the active window).
   static ui::Control* BlockControl(int ABlock, ui::Form* AWindow = nullptr);
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "views/ColorScheme.h"
 #include "views/MainFormLayout.h"
+#include "support/PlayerWindow.h"
 
 using namespace tunesorter;
 using TCC = TControlsCollection;
@@ -272,3 +273,32 @@ TEST_F(Collection, OwnerFormAndDeepSearch) {
   EXPECT_EQ(TCC::FindControlDeep(corner, "lblTopRightPath"), nullptr);
   EXPECT_EQ(TCC::FindControlDeep(nullptr, "x"), nullptr);
 }
+
+namespace tunesorter::testing {
+namespace {
+
+class ActiveThreadFactoryTest : public PlayerWindowTest {};
+
+TEST_F(ActiveThreadFactoryTest, IsTheFactoryOfTheActiveWindowAndRefusesAPlainWindow) {
+  EXPECT_EQ(&TControlsCollection::ActiveThreadFactory(), &Window().ThreadFactory());
+  Window().SetName("frmOther");
+  try {
+    TControlsCollection::ActiveThreadFactory();
+    FAIL() << "no active window must be refused";
+  } catch (const EAssertionFailed& error) {
+    EXPECT_NE(std::string(error.what()).find("Active form is nil"), std::string::npos);
+  }
+  Window().SetName(TControlsCollection::kMainWindowName);
+  ui::Form plain;
+  plain.SetName(TControlsCollection::kPlayListWindowName);
+  try {
+    TControlsCollection::ActiveThreadFactory();
+    FAIL() << "a window without a factory must be refused";
+  } catch (const EAssertionFailed& error) {
+    EXPECT_NE(std::string(error.what()).find("Active form has no thread factory"),
+              std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tunesorter::testing

@@ -1,0 +1,66 @@
+#pragma once
+// Play control: the mount pipeline (sort the current composition, then mount the requested
+// one), the play-state toggle, stepping through the play list with wrap-around, and the
+// two-second skips. Every player operation goes through TMediaController; every play-state
+// change through TSetStateThread::SetState.
+//
+// Threading: the actions may be called from any thread (the main thread for clicks, the
+// parameter catcher for mailbox commands, the end-of-track tracker's queued call).
+// TFunctions::MountComposition returns at once: the pipeline runs on a free-on-terminate
+// worker of the active window's thread factory.
+
+#include <cstdint>
+#include <string>
+
+#include "app/AppState.h"
+#include "collection/MoveComposition.h"
+
+namespace tunesorter {
+
+namespace ui {
+class Control;
+}
+
+namespace TFunctions {
+// Starts the mount pipeline for AComposition (may be empty) and returns at once.
+// AControl: the corner that was activated, or none (then the marked corner is used).
+void MountComposition(const std::string& AComposition, bool AGotoNext, ui::Control* AControl,
+                      int64_t ACurrentTime);
+}  // namespace TFunctions
+
+namespace TControlFunctions {
+
+enum TMountCompositoinResult : uint8_t { mtNone = 0, mtMounted = 1, mtFail = 2 };
+
+TMountCompositoinResult MountCompositionFinal(TMoveCompositoinResult AMoveCompositionResult,
+                                              const std::string& AComposition, bool AGotoNext,
+                                              int64_t ACurrentTime);
+TMountCompositoinResult InstallComposition(const std::string& AComposition, int64_t ACurrentTime);
+void MountCompositionResultProcessing(TMountCompositoinResult AMountCompositionResult);
+// Toggles between playing and pausing (flashes the play control without a composition).
+void ChangePlayState();
+// Shows the tray menu's "Play" or "Pause" item for APlayState.
+void IconMenuChange(TPlayState APlayState);
+// Shut-down check: raises an assertion failure when a play-state or title worker is left.
+void CheckThreadsFree();
+
+}  // namespace TControlFunctions
+
+// The composition after (before) AppState.sComposition in the play list, wrapping around;
+// entries whose files vanished are removed on the way. Empty when there is none.
+std::string GetNextComposition();
+std::string GetPrevComposition();
+
+// The actions behind clicks, keys, mailbox commands and the remote control.
+void PlayClickDetected();
+void NextTrackClickDetected();
+void PrevTrackClickDetected();
+// A corner target activated (click or key): the next composition is computed before the
+// current one is sorted.
+void TargetClickDetected(ui::Control* ATarget);
+// A play-list row activated for the composition AComposition (full path).
+void CompositionClickDetected(const std::string& AComposition);
+void NextNSecondsClickDetected();
+void PrevNSecondsClickDetected();
+
+}  // namespace tunesorter
