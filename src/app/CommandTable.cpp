@@ -5,6 +5,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "playback/StringFunctions.h"
+
 namespace tunesorter {
 namespace {
 
@@ -18,17 +20,8 @@ Table& Commands() {
   return table;
 }
 
-std::string Trim(const std::string& AText) {
-  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  size_t begin = 0;
-  size_t end = AText.size();
-  while (begin < end && isBlank(AText[begin])) ++begin;
-  while (end > begin && isBlank(AText[end - 1])) --end;
-  return AText.substr(begin, end - begin);
-}
-
 std::optional<int64_t> ParseCode(const std::string& AText) {
-  std::string text = Trim(AText);
+  std::string text = TStringFunctions::Trim(AText);
   if (!text.empty() && text[0] == '+') text.erase(0, 1);
   int64_t value = 0;
   const char* end = text.data() + text.size();
@@ -68,10 +61,12 @@ bool DispatchCommand(const std::string& ACode, const std::string& AArgument) {
 
 TCommandMessage ParseCommandMessage(const std::string& ARaw) {
   const size_t first = ARaw.find(';');
-  const std::string rest = Trim(first == std::string::npos ? ARaw : ARaw.substr(first + 1));
+  const std::string rest =
+      TStringFunctions::Trim(first == std::string::npos ? ARaw : ARaw.substr(first + 1));
   const size_t second = rest.find(';');
   if (second == std::string::npos) return {rest, {}};
-  return {Trim(rest.substr(0, second)), Trim(rest.substr(second + 1))};
+  return {TStringFunctions::Trim(rest.substr(0, second)),
+          TStringFunctions::Trim(rest.substr(second + 1))};
 }
 
 std::string MakeCommandMessage(int ACode, const std::string& AArgument) {

@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Xml.h"
+#include "playback/StringFunctions.h"
 
 namespace tunesorter {
 namespace {
@@ -33,15 +34,6 @@ std::mutex& PathLock() {
 std::string& PathOverride() {
   static std::string path;
   return path;
-}
-
-std::string Trim(const std::string& AText) {
-  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
-  size_t begin = 0;
-  size_t end = AText.size();
-  while (begin < end && isBlank(AText[begin])) ++begin;
-  while (end > begin && isBlank(AText[end - 1])) --end;
-  return AText.substr(begin, end - begin);
 }
 
 bool EqualsIgnoringCase(const std::string& A, const char* B) {
@@ -281,7 +273,7 @@ std::string VolumeToSettingsText(float AValue) {
 }
 
 std::optional<int64_t> SettingsTextToInt64(const std::string& AText) {
-  std::string text = Trim(AText);
+  std::string text = TStringFunctions::Trim(AText);
   if (!text.empty() && text[0] == '+') text.erase(0, 1);
   int64_t value = 0;
   const char* end = text.data() + text.size();
@@ -300,7 +292,7 @@ std::optional<uint8_t> SettingsTextToByte(const std::string& AText) {
 }
 
 std::optional<bool> SettingsTextToBool(const std::string& AText) {
-  const std::string text = Trim(AText);
+  const std::string text = TStringFunctions::Trim(AText);
   if (EqualsIgnoringCase(text, "True")) return true;
   if (EqualsIgnoringCase(text, "False")) return false;
   const std::optional<int64_t> value = SettingsTextToInt64(text);
@@ -309,7 +301,7 @@ std::optional<bool> SettingsTextToBool(const std::string& AText) {
 }
 
 std::optional<float> SettingsTextToVolume(const std::string& AText) {
-  std::string text = Trim(AText);
+  std::string text = TStringFunctions::Trim(AText);
   for (char& c : text) {
     if (c == ',') c = '.';
   }

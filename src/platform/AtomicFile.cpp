@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <mutex>
+#include <string>
 
 namespace tunesorter {
 namespace {
@@ -13,6 +16,24 @@ namespace {
 bool Fail(std::string* AError, int ACode) {
   if (AError) *AError = std::strerror(ACode);
   return false;
+}
+
+// The process's file mode creation mask. Read from /proc/self/status: asking umask() for it
+// means setting it for a moment, and a file another thread creates in that moment would get
+// the wrong mode.
+mode_t CurrentUmask() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+  }
+  // Kernels before 4.7 do not report it: take it once, with the brief change, under a lock.
+  static std::mutex lock;
+  std::lock_guard<std::mutex> guard(lock);
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
 }
 
 }  // namespace
@@ -26,9 +47,7 @@ bool WriteFileAtomically(const std::string& APath, std::string_view AData, std::
   if (stat(APath.c_str(), &old) == 0) {
     fchmod(fd, old.st_mode & 07777);
   } else {
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    fchmod(fd, 0666 & ~CurrentUmask());
   }
   const char* p = AData.data();
   size_t left = AData.size();

@@ -19,4 +19,13 @@ std::string TStringFunctions::GetHumanTime(int64_t AMediaTime, int64_t AMediaTim
   return TwoDigits(minutes) + ":" + TwoDigits(rest);
 }
 
+std::string TStringFunctions::Trim(const std::string& AText) {
+  const auto isBlank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  size_t begin = 0;
+  size_t end = AText.size();
+  while (begin < end && isBlank(AText[begin])) ++begin;
+  while (end > begin && isBlank(AText[end - 1])) --end;
+  return AText.substr(begin, end - begin);
+}
+
 }  // namespace tunesorter

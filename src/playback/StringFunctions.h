@@ -11,6 +11,8 @@ class TStringFunctions {
   // A media time as minutes and seconds ("03:07"), each of at least two digits; minutes are
   // not limited ("125:00"). AMediaTimeScale is the number of units per second (10,000,000).
   static std::string GetHumanTime(int64_t AMediaTime, int64_t AMediaTimeScale);
+  // AText without the blanks and control characters (every byte up to the space) at both ends.
+  static std::string Trim(const std::string& AText);
 };
 
 }  // namespace tunesorter

@@ -20,7 +20,6 @@ std::string gFacesFolder;
 TSchemePlayerState gPlayerState;
 
 // The pictures of the holders, besides the image table.
-const char* const kMainOnly[] = {"Play.png", "Pause.png", "Sound.png", "Mute.png"};
 const char* const kRowFalse = "PlayListCompositionControlBackgroundSelectedFalse.png";
 const char* const kRowTrue = "PlayListCompositionControlBackgroundSelectedTrue.png";
 const TSchemeImage kListAngles[] = {
@@ -195,45 +194,15 @@ void SetSchemeColors(const TSchemeColors& AColors) {
   gClick = AColors.Click;
 }
 
-const std::vector<TSchemeImage>& SchemeImageTable() {
-  static const std::vector<TSchemeImage> table = {
-      {"InfoPanel.png", "rcInfoPanel"},
-      {"TopLeft.png", "rcTopLeft"},
-      {"BottomLeft.png", "rcBottomLeft"},
-      {"TopRight.png", "rcTopRight"},
-      {"BottomRight.png", "rcBottomRight"},
-      {"PrevTrack.png", "rcPrevTrack"},
-      {"PrevNSeconds.png", "rcPrevNSeconds"},
-      {"NextTrack.png", "rcNextTrack"},
-      {"NextNSeconds.png", "rcNextNSeconds"},
-      {"TimeLine.png", "rcTimeLine"},
-      {"TimeLineCaret.png", "rcTimeLineCaret"},
-      {"Volume.png", "rcVolume"},
-      {"VolumeCaret.png", "rcVolumeCaret"},
-      {"Close.png", "ccClose"},
-      {"Rolldown.png", "ccRolldown"},
-      {"SetOfPathsNumber1.png", "ccSetOfPathsNumber1"},
-      {"SetOfPathsNumber2.png", "ccSetOfPathsNumber2"},
-      {"SetOfPathsNumber3.png", "ccSetOfPathsNumber3"},
-      {"SetOfPathsNumber4.png", "ccSetOfPathsNumber4"},
-      {"ChangeView.png", "ccChangeView"},
-      {"MarkMode.png", "ccMarkMode"},
-      {"CopyMode.png", "ccCopyMode"},
-      {"MoveMode.png", "ccMoveMode"},
-      {"DuplicateMode.png", "ccDuplicateMode"},
-      {"BackToLastMainPath.png", "ccBackToLastMainPath"},
-  };
-  return table;
-}
-
 std::vector<std::u16string> TColorScheme::WantedEntries(bool APlayList) {
   std::vector<std::u16string> names;
-  for (const char* image : kMainOnly) names.push_back(SchemeEntryName(kMainWindowName, image));
+  for (const TSchemeImage& state : StatePictureImages())
+    names.push_back(SchemeEntryName(kMainWindowName, state.Image));
   for (const TSchemeImage& row : SchemeImageTable())
     names.push_back(SchemeEntryName(kMainWindowName, row.Image));
   if (APlayList) {
-    for (const char* image : kMainOnly)
-      names.push_back(SchemeEntryName(kPlayListWindowName, image));
+    for (const TSchemeImage& state : StatePictureImages())
+      names.push_back(SchemeEntryName(kPlayListWindowName, state.Image));
     for (const TSchemeImage& row : SchemeImageTable())
       names.push_back(SchemeEntryName(kPlayListWindowName, row.Image));
     for (const TSchemeImage& angle : kListAngles)

@@ -13,6 +13,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Picture.h"
 #include "views/SchemeFile.h"
+#include "views/SchemeImages.h"
 
 namespace tunesorter {
 
@@ -43,14 +44,6 @@ struct TSchemePictures {
   ui::Picture RowSelected;
 };
 extern TSchemePictures SchemePictures;
-
-// One row of the image table: the image name and the control that wears it.
-struct TSchemeImage {
-  const char* Image;
-  const char* Control;
-};
-// The pictures every window takes from its part of the scheme, by control name.
-const std::vector<TSchemeImage>& SchemeImageTable();
 
 // What applying a scheme reads of the player. An empty member reads the application state
 // instead: GetPlayState() == psPlay, AppState.sgVolume, AppState.sComposition (no row is

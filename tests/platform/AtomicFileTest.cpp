@@ -34,6 +34,19 @@ TEST(AtomicFileTest, ReplacesContentKeepsModeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST(AtomicFileTest, NewFileFollowsTheUmaskAndLeavesItAlone) {
+  QTemporaryDir dir;
+  const mode_t previous = umask(027);
+  const std::string path = dir.filePath("new.conf").toStdString();
+  const bool written = WriteFileAtomically(path, "data");
+  const mode_t after = umask(previous);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(after, 027u);
+  struct stat st {};
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
 TEST(AtomicFileTest, FailureLeavesTheOldFileAndReportsTheError) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("missing-folder/stored.conf").toStdString();

@@ -5,42 +5,15 @@
 #include <stdexcept>
 
 #include "views/MainFormLayout.h"
+#include "views/SchemeImages.h"
 
 namespace schemes {
 
 std::vector<PictureSpec> PictureSizes() {
   // The main window's pictures take the size of their control in the main window's layout.
-  const std::pair<const char*, const char*> mainImages[] = {
-      {"Play.png", "ccPlay"},
-      {"Pause.png", "ccPlay"},
-      {"Sound.png", "ccSound"},
-      {"Mute.png", "ccSound"},
-      {"InfoPanel.png", "rcInfoPanel"},
-      {"TopLeft.png", "rcTopLeft"},
-      {"TopRight.png", "rcTopRight"},
-      {"BottomLeft.png", "rcBottomLeft"},
-      {"BottomRight.png", "rcBottomRight"},
-      {"PrevTrack.png", "rcPrevTrack"},
-      {"PrevNSeconds.png", "rcPrevNSeconds"},
-      {"NextNSeconds.png", "rcNextNSeconds"},
-      {"NextTrack.png", "rcNextTrack"},
-      {"TimeLine.png", "rcTimeLine"},
-      {"TimeLineCaret.png", "rcTimeLineCaret"},
-      {"Volume.png", "rcVolume"},
-      {"VolumeCaret.png", "rcVolumeCaret"},
-      {"Close.png", "ccClose"},
-      {"Rolldown.png", "ccRolldown"},
-      {"SetOfPathsNumber1.png", "ccSetOfPathsNumber1"},
-      {"SetOfPathsNumber2.png", "ccSetOfPathsNumber2"},
-      {"SetOfPathsNumber3.png", "ccSetOfPathsNumber3"},
-      {"SetOfPathsNumber4.png", "ccSetOfPathsNumber4"},
-      {"ChangeView.png", "ccChangeView"},
-      {"MarkMode.png", "ccMarkMode"},
-      {"CopyMode.png", "ccCopyMode"},
-      {"MoveMode.png", "ccMoveMode"},
-      {"DuplicateMode.png", "ccDuplicateMode"},
-      {"BackToLastMainPath.png", "ccBackToLastMainPath"},
-  };
+  std::vector<tunesorter::TSchemeImage> mainImages = tunesorter::StatePictureImages();
+  for (const tunesorter::TSchemeImage& row : tunesorter::SchemeImageTable())
+    mainImages.push_back(row);
   const std::vector<tunesorter::MainFormLayout::ControlInfo> layout =
       tunesorter::MainFormLayout::Controls();
   std::vector<PictureSpec> specs;
