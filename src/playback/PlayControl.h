@@ -10,6 +10,7 @@
 // worker of the active window's thread factory.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/AppState.h"
@@ -26,6 +27,8 @@ namespace TFunctions {
 // AControl: the corner that was activated, or none (then the marked corner is used).
 void MountComposition(const std::string& AComposition, bool AGotoNext, ui::Control* AControl,
                       int64_t ACurrentTime);
+// The number of mount pipelines started and not yet ended (tests, benchmarks). Any thread.
+int MountPipelinesRunning();
 }  // namespace TFunctions
 
 namespace TControlFunctions {
@@ -39,8 +42,21 @@ TMountCompositoinResult InstallComposition(const std::string& AComposition, int6
 void MountCompositionResultProcessing(TMountCompositoinResult AMountCompositionResult);
 // Toggles between playing and pausing (flashes the play control without a composition).
 void ChangePlayState();
-// Shows the tray menu's "Play" or "Pause" item for APlayState.
+// Shows the tray menu's "Play" or "Pause" item for APlayState: psPlay hides "Play" and shows
+// "Pause"; psStop and psPause show "Play" and hide "Pause". Any thread.
 void IconMenuChange(TPlayState APlayState);
+
+// The visibility of the tray menu's two items as IconMenuChange last set it.
+struct TIconMenuItems {
+  bool bPlayVisible = true;
+  bool bPauseVisible = false;
+  bool operator==(const TIconMenuItems&) const = default;
+};
+// Any thread.
+TIconMenuItems IconMenuItems();
+// The tray menu connects here: AHandler runs on the main thread with each IconMenuChange
+// (IconMenuChange waits for it). Empty: nothing but the remembered items.
+void SetIconMenuHandler(std::function<void(const TIconMenuItems&)> AHandler);
 // Shut-down check: raises an assertion failure when a play-state or title worker is left.
 void CheckThreadsFree();
 

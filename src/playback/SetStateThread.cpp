@@ -1,0 +1,103 @@
+#include "playback/SetStateThread.h"
+
+#include <atomic>
+#include <exception>
+
+#include "interaction/ControlsCollection.h"
+#include "platform/MainThread.h"
+#include "platform/ui/Text.h"
+#include "playback/Composition.h"
+#include "playback/MediaController.h"
+#include "playback/PlayControl.h"
+#include "views/PlayStateRendering.h"
+
+namespace tunesorter {
+
+namespace {
+
+std::atomic<TSetStateThread*> gSetStateThread{nullptr};
+TSerialCallLock gSetStateLock;
+
+void SetLabelText(ui::Control* AControl, const char* AText) {
+  if (auto* label = dynamic_cast<ui::Label*>(AControl)) label->SetText(AText);
+}
+
+// The visible part of a state change. Main thread.
+void Render(TPlayState AState) {
+  switch (AState) {
+    case psStop:
+      TControlFunctions::IconMenuChange(psStop);
+      AppState.sComposition.clear();
+      RenderPlayState(psPause);
+      SetLabelText(TControlsCollection::CompositionLabel(), "Title: ");
+      SetLabelText(TControlsCollection::FileNameLabel(), "File: ");
+      break;
+    case psPlay:
+      TControlFunctions::IconMenuChange(psPlay);
+      RenderPlayState(psPlay);
+      break;
+    case psPause:
+      TControlFunctions::IconMenuChange(psPause);
+      RenderPlayState(psPause);
+      break;
+  }
+}
+
+// Joins and frees a finished worker, handing its error to the caller.
+void Free(TSetStateThread* AThread) {
+  AThread->WaitFor();
+  std::exception_ptr error = AThread->FatalException();
+  delete AThread;
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace
+
+void TSerialCallLock::lock() {
+  if (!MainThread::IsMainThread()) {
+    fMutex.lock();
+    return;
+  }
+  bool locked = false;
+  MainThread::ServeUntil(
+      [this, &locked] {
+        if (!locked) locked = fMutex.try_lock();
+        return locked;
+      },
+      -1, 2);
+}
+
+void TSerialCallLock::unlock() {
+  fMutex.unlock();
+  MainThread::NotifyWake();  // a main thread waiting in lock() looks again at once
+}
+
+TSetStateThread* TSetStateThread::Current() {
+  return gSetStateThread.load();
+}
+
+TSetStateThread::TSetStateThread(TPlayState AState)
+    : TBaseThread(true, "TSetStateThread"), fState(AState) {}
+
+TSetStateThread::~TSetStateThread() {
+  StopAndJoin();
+}
+
+void TSetStateThread::SetState(TPlayState AState, bool ANeedRender) {
+  std::lock_guard serial(gSetStateLock);
+  SetPlayState(AState);
+  if (Composition) TMediaController::SetState(Composition, GetPlayState());
+  TControlFunctions::IconMenuChange(GetPlayState());
+  if (!ANeedRender) return;
+  auto* thread = Thread::New<TSetStateThread>(AState);
+  TSetStateThread* outer = gSetStateThread.exchange(thread);  // a nesting call's, or none
+  thread->WaitFor();
+  gSetStateThread = outer;
+  Free(thread);
+}
+
+void TSetStateThread::Execute() {
+  Sync([this] { Render(fState); });
+}
+
+}  // namespace tunesorter
