@@ -8,8 +8,15 @@
 // calling thread; every change to a control is made on the main thread, by a queued call from
 // a short-lived worker of the active window's thread factory (Highlight) or synchronised
 // (the mode and set indicators, which return when the controls show the new state).
+// Off the main thread, Highlight hands the start of its workers to the main thread (the window
+// list is the main thread's) and returns after the sound; the synchronised operations and
+// GetMarkedLeafControl wait for the main thread, so their callers must not hold a lock that
+// the main thread may wait for. A highlight refers to its control by serial: a control
+// destroyed before a queued change runs is left alone. A flash ends early when its worker is
+// asked to terminate (a closing window), and still switches its light off.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tunesorter {
@@ -48,6 +55,11 @@ class THighlight {
   // Stores AppState.sLastMainPath := ALastMainPath, saves that setting at once, puts it as the
   // hint of the back button and marks the button when it is not blank.
   static void HighlightBackToMainPath(const std::string& ALastMainPath);
+
+  // Tests: AProc runs on the flash worker in place of each step's 10 ms sleep, with the
+  // number of steps left; empty = sleep. Thread-safe; a flash takes the procedure set when it
+  // starts.
+  static void SetFlashStepProc(std::function<void(uint16_t AStepsLeft)> AProc);
 };
 
 // Operations of the control functions that belong to the highlights (the namespace is

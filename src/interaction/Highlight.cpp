@@ -1,0 +1,334 @@
+#include "interaction/Highlight.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "app/AppState.h"
+#include "app/Settings.h"
+#include "framework/ThreadFactory.h"
+#include "interaction/ControlsCollection.h"
+#include "platform/MainThread.h"
+#include "platform/Sync.h"
+#include "platform/ui/Text.h"
+#include "playback/Voice.h"
+#include "views/ColorScheme.h"
+#include "views/HintWindow.h"
+
+namespace tunesorter {
+
+namespace {
+
+using TCC = TControlsCollection;
+
+constexpr uint16_t kShortFlashSteps = 200;
+constexpr uint16_t kLongFlashSteps = 400;
+constexpr int kFlashStepMs = 10;
+constexpr int kPlayBlock = 1;
+constexpr int kFirstCornerBlock = 2;
+constexpr int kLastCornerBlock = 5;
+constexpr int kBackToLastMainPathBlock = 16;
+constexpr int kCopyModeBlock = 18;
+constexpr int kMoveModeBlock = 19;
+constexpr int kMarkModeBlock = 20;
+constexpr int kDuplicateModeBlock = 21;
+constexpr int kFirstSetBlock = 22;
+constexpr int kLastSetBlock = 25;
+constexpr int kSoundBlock = 33;
+
+// The path label of each corner, in the order of the corner blocks 2 to 5.
+constexpr const char* kCornerLabels[] = {"lblTopLeftPath", "lblTopRightPath", "lblBottomLeftPath",
+                                         "lblBottomRightPath"};
+
+// The active window, or none when no player window exists (no assertion: a highlight that
+// arrives while the program closes shows nothing). Main thread only.
+ui::Form* ActiveWindowOrNone() {
+  const auto& forms = ui::Forms();
+  ui::Form* main = nullptr;
+  for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
+    if ((*it)->Name() == TCC::kPlayListWindowName) return *it;
+    if ((*it)->Name() == TCC::kMainWindowName && main == nullptr) main = *it;
+  }
+  return main;
+}
+
+// The control of ABlock in the active window, or none. Main thread only.
+ui::Control* ActiveBlock(int ABlock) {
+  ui::Form* window = ActiveWindowOrNone();
+  return window ? TCC::BlockControl(ABlock, window) : nullptr;
+}
+
+// Main thread only.
+ui::Control* MarkedCornerNow() {
+  for (int block = kFirstCornerBlock; block <= kLastCornerBlock; ++block) {
+    ui::Control* corner = ActiveBlock(block);
+    if (TCC::IsEffectEnabled(corner, TCC::geMark)) return corner;
+  }
+  return nullptr;
+}
+
+// A highlight refers to its control by serial: a control destroyed before a queued change
+// runs is then simply not found. Main thread only.
+ui::Control* LiveControl(uint64_t ASerial) {
+  return ASerial != 0 ? ui::Control::FromSerial(ASerial) : nullptr;
+}
+
+std::mutex gFlashStepLock;
+std::function<void(uint16_t)> gFlashStepProc;
+
+std::function<void(uint16_t)> FlashStepProc() {
+  std::lock_guard lock(gFlashStepLock);
+  return gFlashStepProc;
+}
+
+// What one highlight shares between its effect worker and its reordering worker.
+struct THighlightContext {
+  uint64_t ControlSerial = 0;
+  uint16_t Steps = 0;  // flash steps left; the effect worker alone counts them
+  // Set once the effect's first change is queued, so that the reordering queued after it
+  // sees the control lit or marked.
+  ManualResetEvent EffectQueued;
+};
+using TContextRef = std::shared_ptr<THighlightContext>;
+
+void QueueChange(const TContextRef& AContext, std::function<void(ui::Control*)> AChange) {
+  MainThread::Queue([serial = AContext->ControlSerial, change = std::move(AChange)] {
+    if (ui::Control* control = LiveControl(serial)) change(control);
+  });
+}
+
+// Lighter off, and the focus shadow as the cursor says.
+void EndLight(ui::Control* AControl) {
+  TCC::SetLighter(AControl, LighterColor(), false);
+  TCC::SetFocusShadow(AControl, TCC::IsCursorOverControl(AControl));
+}
+
+void Flash(TThreadExt* AThread, const TContextRef& AContext, ui::Color (*AColor)(),
+           uint16_t ASteps) {
+  QueueChange(AContext, [AColor](ui::Control* AControl) {
+    TCC::SetFocusShadow(AControl, false);
+    TCC::SetLighter(AControl, AColor(), true);
+  });
+  AContext->EffectQueued.SetEvent();
+  const std::function<void(uint16_t)> step = FlashStepProc();
+  // A window closes only when its workers have ended: stop counting as soon as asked.
+  for (AContext->Steps = ASteps; AContext->Steps > 0 && !AThread->Terminated(); --AContext->Steps) {
+    if (step)
+      step(AContext->Steps);
+    else
+      Thread::Sleep(kFlashStepMs);
+  }
+  QueueChange(AContext, EndLight);
+}
+
+void RunEffect(TThreadExt* AThread, const TContextRef& AContext, THighlightType AType) {
+  switch (AType) {
+    case hltSuccess:
+      Flash(AThread, AContext, LighterColor, kShortFlashSteps);
+      break;
+    case hltMark:
+      QueueChange(AContext, [](ui::Control* AControl) { TCC::SetMark(AControl, true); });
+      break;
+    case hltUnMark:
+      QueueChange(AContext, [](ui::Control* AControl) { TCC::SetMark(AControl, false); });
+      break;
+    case hltMoved:
+    case hltCopied:
+      Flash(AThread, AContext, LighterColor, kLongFlashSteps);
+      break;
+    case hltBlank:
+      QueueChange(AContext, [](ui::Control* AControl) {
+        TCC::SetFocusShadow(AControl, false);
+        TCC::SetLighter(AControl, BlankColor(), true);
+      });
+      break;
+    case hltCantExecute:
+      Flash(AThread, AContext, CannotExecuteColor, kShortFlashSteps);
+      break;
+    case hltOff:
+      QueueChange(AContext, [](ui::Control* AControl) {
+        TCC::SetMark(AControl, false);
+        EndLight(AControl);
+      });
+      break;
+  }
+}
+
+void Reorder() {
+  ui::Form* window = ActiveWindowOrNone();
+  if (window == nullptr) return;
+  TCC::BringLightedToFront(window);
+  TCC::BringMarkedToFront(window);
+  if (ui::Control* play = TCC::BlockControl(kPlayBlock, window)) play->BringToFront();
+}
+
+// Starts the effect worker and the reordering worker on the active window's factory.
+// Main thread only (the window list is the main thread's).
+void StartHighlightWorkers(uint64_t AControlSerial, THighlightType AType) {
+  if (ActiveWindowOrNone() == nullptr) return;
+  TThreadFactory& factory = TCC::ActiveThreadFactory();
+  auto context = std::make_shared<THighlightContext>();
+  context->ControlSerial = AControlSerial;
+  if (AType <= hltOff) {
+    factory.CreateFreeOnTerminateThread(
+        [context, AType](TThreadExt* AThread) {
+          // Released however the effect ends, so that the reordering never waits for ever.
+          struct TRelease {
+            ManualResetEvent& Event;
+            ~TRelease() { Event.SetEvent(); }
+          } release{context->EffectQueued};
+          RunEffect(AThread, context, AType);
+        },
+        false);
+  } else {
+    context->EffectQueued.SetEvent();
+  }
+  factory.CreateFreeOnTerminateThread(
+      [context](TThreadExt* AThread) {
+        while (!context->EffectQueued.WaitFor(50) && !AThread->Terminated()) {
+        }
+        MainThread::Queue(Reorder);
+      },
+      false);
+}
+
+bool IsBlankText(const std::string& AText) {
+  for (unsigned char c : AText)
+    if (c > ' ') return false;
+  return true;
+}
+
+}  // namespace
+
+void THighlight::Highlight(ui::Control* AControl, THighlightType AHighlightType) {
+  if (AHighlightType == hltMoved || AHighlightType == hltCopied)
+    Say(SAY_MOVED, true);
+  else if (AHighlightType == hltCantExecute)
+    Say(SAY_CANT_EXECUTE, false);
+  const uint64_t serial = AControl != nullptr ? AControl->Serial() : 0;
+  if (MainThread::IsMainThread())
+    StartHighlightWorkers(serial, AHighlightType);
+  else
+    MainThread::Queue([serial, AHighlightType] { StartHighlightWorkers(serial, AHighlightType); });
+}
+
+void THighlight::SetFlashStepProc(std::function<void(uint16_t AStepsLeft)> AProc) {
+  std::lock_guard lock(gFlashStepLock);
+  gFlashStepProc = std::move(AProc);
+}
+
+void THighlight::HighlightSetOfPath(uint8_t ANumber) {
+  if (ANumber >= kSetsOfPathsCount) return;  // there are five sets: nothing to select
+  Say(static_cast<uint8_t>(SAY_SET_OF_PATHS_0 + ANumber), false);
+  MainThread::Synchronize([ANumber] {
+    ui::Form* window = ActiveWindowOrNone();
+    for (int block = kFirstSetBlock; block <= kLastSetBlock; ++block)
+      TCC::SetMark(ActiveBlock(block), false);
+    AppState.btSetOfPathNumber = ANumber;
+    if (window == nullptr) return;
+    TCC::SetMark(TCC::FindControlDeep(window, "ccSetOfPathsNumber" + std::to_string(ANumber)),
+                 true);
+    const TSetOfPaths& set = SetsOfPaths[ANumber];
+    const std::string* paths[] = {&set.sTopLeftPath, &set.sTopRightPath, &set.sBottomLeftPath,
+                                  &set.sBottomRightPath};
+    for (int i = 0; i < 4; ++i) {
+      if (auto* label = dynamic_cast<ui::Label*>(TCC::FindControlDeep(window, kCornerLabels[i])))
+        label->SetText(*paths[i]);
+      SetHint(TCC::BlockControl(kFirstCornerBlock + i, window), *paths[i]);
+    }
+  });
+}
+
+void THighlight::HighlightCopyMode(uint8_t AMode) {
+  AppState.btCopyMode = AMode;
+  if (AMode > 2) return;
+  Say(AMode == 1 ? SAY_COPY_MODE_ON : AMode == 2 ? SAY_MOVE_MODE_ON : SAY_MOVING_OFF, false);
+  MainThread::Synchronize([AMode] {
+    TCC::SetMark(ActiveBlock(kCopyModeBlock), AMode == 1);
+    TCC::SetMark(ActiveBlock(kMoveModeBlock), AMode == 2);
+    if (AMode == 0) Highlight(MarkedCornerNow(), hltOff);
+  });
+}
+
+void THighlight::HighlightMarkMode(bool AOn) {
+  AppState.bMarkModeOn = AOn;
+  Say(AOn ? SAY_MARK_MODE_ON : SAY_MARK_MODE_OFF, false);
+  MainThread::Synchronize([AOn] {
+    TCC::SetMark(ActiveBlock(kMarkModeBlock), AOn);
+    if (!AOn) Highlight(MarkedCornerNow(), hltOff);
+  });
+}
+
+void THighlight::HighlightDuplicateMode(bool AOn) {
+  const bool old = AppState.bDuplicateModeOn;
+  AppState.bDuplicateModeOn = AOn;
+  MainThread::Synchronize([AOn, changed = old != AOn] {
+    TCC::SetMark(ActiveBlock(kDuplicateModeBlock), AOn);
+    if (changed) Highlight(MarkedCornerNow(), hltOff);
+  });
+  if (old != AOn) Say(AOn ? SAY_DUPLICATES_MODE_ON : SAY_DUPLICATES_MODE_OFF, false);
+}
+
+void THighlight::HighlightBackToMainPath(const std::string& ALastMainPath) {
+  AppState.sLastMainPath = ALastMainPath;
+  SaveLastMainPath();
+  MainThread::Synchronize([ALastMainPath] {
+    ui::Control* back = ActiveBlock(kBackToLastMainPathBlock);
+    SetHint(back, ALastMainPath);
+    Highlight(back, IsBlankText(ALastMainPath) ? hltUnMark : hltMark);
+  });
+}
+
+ui::Control* TControlFunctions::GetMarkedLeafControl() {
+  ui::Control* marked = nullptr;
+  MainThread::Synchronize([&marked] { marked = MarkedCornerNow(); });
+  return marked;
+}
+
+void TControlFunctions::SetHighlights() {
+  THighlight::HighlightSetOfPath(AppState.btSetOfPathNumber);
+  THighlight::HighlightCopyMode(AppState.btCopyMode);
+  THighlight::HighlightMarkMode(AppState.bMarkModeOn);
+  THighlight::HighlightDuplicateMode(AppState.bDuplicateModeOn);
+  THighlight::Highlight(GetMarkedLeafControl(), hltMark);
+  const std::string lastMainPath = AppState.sLastMainPath;
+  THighlight::HighlightBackToMainPath(lastMainPath);
+}
+
+void TControlFunctions::SetHints() {
+  struct THintOfBlock {
+    int Block;
+    const char* Text;
+  };
+  // "\xE2\x84\x96" is the numero sign U+2116 in UTF-8.
+  static constexpr THintOfBlock kHints[] = {
+      {17, "Change view"},
+      {20, "Mark mode"},
+      {21, "Duplicate mode"},
+      {18, "Copy mode"},
+      {19, "Move mode"},
+      {14, "Close"},
+      {15, "Rolldown"},
+      {22,
+       "Set of target folders \xE2\x84\x96"
+       "1"},
+      {23,
+       "Set of target folders \xE2\x84\x96"
+       "2"},
+      {24,
+       "Set of target folders \xE2\x84\x96"
+       "3"},
+      {25,
+       "Set of target folders \xE2\x84\x96"
+       "4"},
+      {kSoundBlock, "Sound/Mute"},
+  };
+  const std::string lastMainPath = AppState.sLastMainPath;
+  MainThread::Synchronize([&lastMainPath] {
+    if (ActiveWindowOrNone() == nullptr) return;
+    for (const THintOfBlock& hint : kHints) SetHint(ActiveBlock(hint.Block), hint.Text);
+    SetHint(ActiveBlock(kBackToLastMainPathBlock), lastMainPath);
+  });
+}
+
+}  // namespace tunesorter
