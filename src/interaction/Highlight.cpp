@@ -11,6 +11,7 @@
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
 #include "platform/ui/Text.h"
+#include "playback/StringFunctions.h"
 #include "playback/Voice.h"
 #include "views/ColorScheme.h"
 #include "views/HintWindow.h"
@@ -192,12 +193,6 @@ void StartHighlightWorkers(uint64_t AControlSerial, THighlightType AType) {
       false);
 }
 
-bool IsBlankText(const std::string& AText) {
-  for (unsigned char c : AText)
-    if (c > ' ') return false;
-  return true;
-}
-
 }  // namespace
 
 void THighlight::Highlight(ui::Control* AControl, THighlightType AHighlightType) {
@@ -275,7 +270,7 @@ void THighlight::HighlightBackToMainPath(const std::string& ALastMainPath) {
   MainThread::Synchronize([ALastMainPath] {
     ui::Control* back = ActiveBlock(kBackToLastMainPathBlock);
     SetHint(back, ALastMainPath);
-    Highlight(back, IsBlankText(ALastMainPath) ? hltUnMark : hltMark);
+    Highlight(back, TStringFunctions::Trim(ALastMainPath).empty() ? hltUnMark : hltMark);
   });
 }
 
