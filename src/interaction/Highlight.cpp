@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "framework/ThreadFactory.h"
 #include "interaction/ControlsCollection.h"
+#include "interaction/TargetPaths.h"
 #include "platform/MainThread.h"
 #include "platform/Sync.h"
 #include "platform/ui/Text.h"
@@ -36,10 +37,6 @@ constexpr int kDuplicateModeBlock = 21;
 constexpr int kFirstSetBlock = 22;
 constexpr int kLastSetBlock = 25;
 constexpr int kSoundBlock = 33;
-
-// The path label of each corner, in the order of the corner blocks 2 to 5.
-constexpr const char* kCornerLabels[] = {"lblTopLeftPath", "lblTopRightPath", "lblBottomLeftPath",
-                                         "lblBottomRightPath"};
 
 // The active window, or none when no player window exists (no assertion: a highlight that
 // arrives while the program closes shows nothing). Main thread only.
@@ -224,12 +221,13 @@ void THighlight::HighlightSetOfPath(uint8_t ANumber) {
     TCC::SetMark(TCC::FindControlDeep(window, "ccSetOfPathsNumber" + std::to_string(ANumber)),
                  true);
     const TSetOfPaths& set = SetsOfPaths[ANumber];
-    const std::string* paths[] = {&set.sTopLeftPath, &set.sTopRightPath, &set.sBottomLeftPath,
-                                  &set.sBottomRightPath};
-    for (int i = 0; i < 4; ++i) {
-      if (auto* label = dynamic_cast<ui::Label*>(TCC::FindControlDeep(window, kCornerLabels[i])))
-        label->SetText(*paths[i]);
-      SetHint(TCC::BlockControl(kFirstCornerBlock + i, window), *paths[i]);
+    for (int block = kFirstCornerBlock; block <= kLastCornerBlock; ++block) {
+      const std::string area = TCC::MainControlName(block);  // the same in both windows
+      const std::string& path = set.*TargetPathField(area);
+      if (auto* label =
+              dynamic_cast<ui::Label*>(TCC::FindControlDeep(window, TargetPathLabelName(area))))
+        label->SetText(path);
+      SetHint(TCC::BlockControl(block, window), path);
     }
   });
 }
