@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -130,6 +131,28 @@ void Walk(const std::string& AFolder, std::vector<std::string>& AFiles, OnFile A
   closedir(dir);
 }
 
+// The processor time of the whole process so far, in milliseconds.
+double ProcessCpuMs() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
+// Adds the processor time of the timed part of an iteration.
+class CpuMeter {
+ public:
+  void Start() { fStart = ProcessCpuMs(); }
+  void Stop() { fTotal += ProcessCpuMs() - fStart; }
+  void Report(benchmark::State& AState) const {
+    AState.counters["cpu_ms"] = AState.iterations() ? fTotal / AState.iterations() : 0.0;
+  }
+
+ private:
+  double fStart = 0.0;
+  double fTotal = 0.0;
+};
+
 void RemovePlayListFile() {
   fs::remove(Tree() + "/" + tunesorter::kPlayListFileName);
   fs::remove(Tree() + "/.hidden");
@@ -138,19 +161,25 @@ void RemovePlayListFile() {
 void PlainWalk(benchmark::State& AState) {
   const std::string& root = Tree();
   size_t count = 0;
+  CpuMeter cpu;
   for (auto _ : AState) {
+    cpu.Start();
     std::vector<std::string> files;
     Walk(root, files, [](const char*, const std::string&) { return true; });
     count = files.size();
     benchmark::DoNotOptimize(files.data());
+    cpu.Stop();
   }
+  cpu.Report(AState);
   AState.counters["files"] = static_cast<double>(count);
 }
 
 void Baseline(benchmark::State& AState) {
   const std::string& root = Tree();
   size_t count = 0;
+  CpuMeter cpu;
   for (auto _ : AState) {
+    cpu.Start();
     std::vector<std::string> files;
     Walk(root, files, [](const char* AName, const std::string& APath) {
       if (!IsAudio(AName)) return false;
@@ -162,7 +191,9 @@ void Baseline(benchmark::State& AState) {
       return true;
     });
     count = files.size();
+    cpu.Stop();
   }
+  cpu.Report(AState);
   AState.counters["files"] = static_cast<double>(count);
 }
 
@@ -170,7 +201,13 @@ void Baseline(benchmark::State& AState) {
 void Scan(benchmark::State& AState) {
   const std::string& root = Tree();
   size_t count = 0;
-  for (auto _ : AState) count = tunesorter::TPlayList::LoadPlayListAndCheck(root).size();
+  CpuMeter cpu;
+  for (auto _ : AState) {
+    cpu.Start();
+    count = tunesorter::TPlayList::LoadPlayListAndCheck(root).size();
+    cpu.Stop();
+  }
+  cpu.Report(AState);
   AState.counters["files"] = static_cast<double>(count);
 }
 
@@ -178,13 +215,17 @@ void FirstOpening(benchmark::State& AState) {
   const std::string& root = Tree();
   tunesorter::TPlayList::SetFeedback({});
   tunesorter::TPlayList::Init();
+  CpuMeter cpu;
   for (auto _ : AState) {
     AState.PauseTiming();
     RemovePlayListFile();
     tunesorter::TPlayList::Clear();
     AState.ResumeTiming();
+    cpu.Start();
     tunesorter::TPlayList::GeneratePlayList(root);
+    cpu.Stop();
   }
+  cpu.Report(AState);
   AState.counters["files"] = static_cast<double>(tunesorter::TPlayList::Items().size());
   tunesorter::TPlayList::UnInit();
 }
@@ -195,10 +236,14 @@ void ReOpening(benchmark::State& AState) {
   tunesorter::TPlayList::Init();
   tunesorter::TPlayList::Clear();
   tunesorter::TPlayList::GeneratePlayList(root);  // the current play list file
+  CpuMeter cpu;
   for (auto _ : AState) {
+    cpu.Start();
     tunesorter::TPlayList::Clear();
     tunesorter::TPlayList::GeneratePlayList(root);
+    cpu.Stop();
   }
+  cpu.Report(AState);
   AState.counters["files"] = static_cast<double>(tunesorter::TPlayList::Items().size());
   tunesorter::TPlayList::UnInit();
 }

@@ -1,6 +1,7 @@
 #include "collection/PlayList.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <unordered_map>
 
@@ -12,6 +13,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/EventPump.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWalk.h"
 #include "platform/MainThread.h"
 #include "platform/MessageBox.h"
 #include "views/WaitWindow.h"
@@ -83,6 +85,15 @@ void DeleteHiddenFile(const std::string& AFolder, const char* AName) {
 // had to be left out. AChanged tells whether the entries differ from the stored ones.
 bool MergeWithFiles(std::vector<TMP3Tag>& AItems, const TarFileName& AFiles, bool& AChanged) {
   const size_t stored = AItems.size();
+  // Common case: the stored entries name exactly the files found, in scan order (nothing was
+  // added, removed or reordered since). A scan names no file twice, so neither do they.
+  if (stored == AFiles.size() && stored <= kMaxPlayListCount &&
+      std::equal(
+          AItems.begin(), AItems.end(), AFiles.begin(),
+          [](const TMP3Tag& AItem, const std::string& AFile) { return AItem.FileName == AFile; })) {
+    AChanged = false;
+    return false;
+  }
   // Every file found, and whether an entry names it already.
   std::unordered_map<std::string_view, bool> listed;
   listed.reserve(AFiles.size());
@@ -108,6 +119,38 @@ bool MergeWithFiles(std::vector<TMP3Tag>& AItems, const TarFileName& AFiles, boo
   }
   AChanged = AItems.size() != stored || kept != stored;
   return overflow;
+}
+
+// Starts the walk of AFolder for the supported files: one walk of the tree, each file in the
+// bucket of its extension, so that the buckets one after the other give the order of one walk
+// per extension.
+std::unique_ptr<FileCollector> StartScan(const std::string& AFolder) {
+  return std::make_unique<FileCollector>(
+      AFolder,
+      [extensions =
+           std::vector<std::string>(SupportedExtensions.begin(), SupportedExtensions.end())](
+          std::string_view AName) { return ClassifyByExtension(AName, extensions); },
+      SupportedExtensions.size());
+}
+
+// The files of the scan started by StartScan; when there are none, the stored files of
+// AFolder are deleted.
+TarFileName TakeSupportedFiles(const std::string& AFolder, std::unique_ptr<FileCollector> AScan) {
+  std::vector<TarFileName> buckets;
+  AScan->Take(buckets);
+  AScan.reset();
+  size_t count = 0;
+  for (const TarFileName& bucket : buckets) count += bucket.size();
+  TarFileName files = std::move(buckets[0]);
+  files.reserve(count);
+  for (size_t i = 1; i < buckets.size(); ++i)
+    files.insert(files.end(), std::make_move_iterator(buckets[i].begin()),
+                 std::make_move_iterator(buckets[i].end()));
+  if (files.empty() && DirectoryExists(AFolder)) {
+    DeleteHiddenFile(AFolder, kPlayListFileName);
+    DeleteHiddenFile(AFolder, kHashFileName);
+  }
+  return files;
 }
 
 void TerminateReaders(TLockedListExt<TLoadMP3TagThread>& AReaders) {
@@ -177,12 +220,14 @@ void FillMetadata(std::vector<TMP3Tag>& AItems) {
 }  // namespace
 
 void ScanFolder(const std::string& AFolder, const std::string& AExtension, TarFileName& AFiles) {
-  const std::vector<std::string> extensions{AExtension};
   std::vector<TarFileName> buckets(1);
   buckets[0].swap(AFiles);
   CollectFiles(
       FolderPath(AFolder),
-      [&](std::string_view AName) { return ClassifyByExtension(AName, extensions); }, buckets);
+      [extensions = std::vector<std::string>{AExtension}](std::string_view AName) {
+        return ClassifyByExtension(AName, extensions);
+      },
+      buckets);
   AFiles.swap(buckets[0]);
 }
 
@@ -254,33 +299,27 @@ void TPlayList::Clear() {
 
 TarFileName TPlayList::LoadPlayListAndCheck(const std::string& ADirName) {
   const std::string folder = FolderPath(ADirName);
-  std::vector<std::string> extensions(SupportedExtensions.begin(), SupportedExtensions.end());
-  std::vector<TarFileName> buckets(extensions.size());
-  // One walk of the tree; the buckets give the order of one walk per extension.
-  CollectFiles(
-      folder, [&](std::string_view AName) { return ClassifyByExtension(AName, extensions); },
-      buckets);
-  TarFileName files = std::move(buckets[0]);
-  for (size_t i = 1; i < buckets.size(); ++i)
-    files.insert(files.end(), std::make_move_iterator(buckets[i].begin()),
-                 std::make_move_iterator(buckets[i].end()));
-  if (files.empty() && DirectoryExists(folder)) {
-    DeleteHiddenFile(folder, kPlayListFileName);
-    DeleteHiddenFile(folder, kHashFileName);
-  }
-  return files;
+  return TakeSupportedFiles(folder, StartScan(folder));
 }
 
 void TPlayList::GeneratePlayList(const std::string& ADirName) {
   const std::string folder = FolderPath(ADirName);
-  const TarFileName files = LoadPlayListAndCheck(folder);
+  std::unique_ptr<FileCollector> scan = StartScan(folder);
+  // The stored file is read and decoded while the tree is walked.
+  const std::string path = folder + "/" + kPlayListFileName;
+  std::string stored;
+  std::vector<TMP3Tag> read;
+  bool exact = false;
+  if (ReadWholeFile(path, stored)) DecodePlayListFile(stored, read, kMaxPlayListCount, &exact);
+  const TarFileName files = TakeSupportedFiles(folder, std::move(scan));
   if (files.empty()) return;
 
   std::vector<TMP3Tag>& items = Store().fItems;
-  const std::string path = folder + "/" + kPlayListFileName;
-  std::string stored;
-  bool exact = false;
-  if (ReadWholeFile(path, stored)) DecodePlayListFile(stored, items, kMaxPlayListCount, &exact);
+  if (items.empty())
+    items = std::move(read);
+  else
+    items.insert(items.end(), std::make_move_iterator(read.begin()),
+                 std::make_move_iterator(read.end()));
   bool changed = false;
   if (MergeWithFiles(items, files, changed) && Store().fFeedback.ShowMessage)
     Store().fFeedback.ShowMessage("Too many files in folder " + folder +

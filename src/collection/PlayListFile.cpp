@@ -1,6 +1,7 @@
 #include "collection/PlayListFile.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "collection/Text.h"
 
@@ -54,14 +55,18 @@ int64_t ReadRawText(ByteStream& AStream, int64_t APosition, std::string_view& AB
 // AExact is cleared unless writing the text back gives the same bytes.
 std::string FieldText(std::string_view ABytes, bool AIsAnsi, bool& AExact,
                       size_t AWidth = std::string::npos) {
+  // ASCII, by far the most common, is narrowed in one pass; anything else is converted.
+  std::string text(ABytes.size() / 2, '\0');
   bool ascii = true;
-  for (size_t i = 0; i < ABytes.size() && ascii; i += 2)
-    ascii = static_cast<unsigned char>(ABytes[i]) < 0x80 && ABytes[i + 1] == 0;
-  std::string text;
-  if (ascii) {
-    text.resize(ABytes.size() / 2);
-    for (size_t i = 0; i < text.size(); ++i) text[i] = ABytes[2 * i];
-  } else {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char low = static_cast<unsigned char>(ABytes[2 * i]);
+    if (low >= 0x80 || ABytes[2 * i + 1] != 0) {
+      ascii = false;
+      break;
+    }
+    text[i] = static_cast<char>(low);
+  }
+  if (!ascii) {
     std::u16string wide(ABytes.size() / 2, u'\0');
     for (size_t i = 0; i < wide.size(); ++i)
       wide[i] = static_cast<char16_t>(static_cast<unsigned char>(ABytes[2 * i]) |
@@ -75,6 +80,70 @@ std::string FieldText(std::string_view ABytes, bool AIsAnsi, bool& AExact,
   }
   return text;
 }
+
+// Reads the fields of the records straight from the bytes of the whole file (the stream
+// operations serve single records; this is the same format, read without seeking per field).
+class RecordReader {
+ public:
+  explicit RecordReader(std::string_view AData) : fData(AData) {}
+
+  bool AtEnd() const { return fPosition >= fData.size(); }
+
+  // The next record; false when the data end inside it (AEntry is then unusable and the
+  // position is left at the record's start).
+  bool Next(TMP3Tag& AEntry, bool& AExact) {
+    const size_t start = fPosition;
+    std::string_view fileName, title, artist, album, year, comment, hash;
+    uint32_t size = 0;
+    uint64_t creation = 0, accessed = 0, written = 0;
+    if (!Text(fileName) || !Text(title) || !Text(artist) || !Text(album) || !Text(year) ||
+        !Text(comment) || !Number(AEntry.Track) || !Number(AEntry.Genre) || !Text(hash) ||
+        !Number(size) || !Number(creation) || !Number(accessed) || !Number(written)) {
+      fPosition = start;
+      return false;
+    }
+    AEntry.FileName = FieldText(fileName, false, AExact);
+    AEntry.Title = FieldText(title, true, AExact, kTitleWidth);
+    AEntry.Artist = FieldText(artist, true, AExact, kArtistWidth);
+    AEntry.Album = FieldText(album, true, AExact, kAlbumWidth);
+    AEntry.Year = FieldText(year, true, AExact, kYearWidth);
+    AEntry.Comment = FieldText(comment, true, AExact, kCommentWidth);
+    AEntry.Hash = FieldText(hash, false, AExact);
+    AEntry.FileSize = static_cast<int32_t>(size);
+    AEntry.CreationTime = std::bit_cast<double>(creation);
+    AEntry.LastAccessed = std::bit_cast<double>(accessed);
+    AEntry.LastWritten = std::bit_cast<double>(written);
+    return true;
+  }
+
+ private:
+  // A little-endian number.
+  template <class T>
+  bool Number(T& AValue) {
+    if (fData.size() - fPosition < sizeof(T)) return false;
+    T value = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+      value |= static_cast<T>(static_cast<T>(static_cast<unsigned char>(fData[fPosition + i]))
+                              << (8 * i));
+    AValue = value;
+    fPosition += sizeof(T);
+    return true;
+  }
+
+  // A string field as its UTF-16LE bytes.
+  bool Text(std::string_view& ABytes) {
+    uint16_t count = 0;
+    if (!Number(count)) return false;
+    const size_t size = 2 * static_cast<size_t>(count);
+    if (fData.size() - fPosition < size) return false;
+    ABytes = fData.substr(fPosition, size);
+    fPosition += size;
+    return true;
+  }
+
+  std::string_view fData;
+  size_t fPosition = 0;
+};
 
 }  // namespace
 
@@ -142,23 +211,20 @@ std::string EncodePlayListFile(const std::vector<TMP3Tag>& AEntries) {
 
 bool DecodePlayListFile(std::string_view AData, std::vector<TMP3Tag>& AEntries, size_t AMaxCount,
                         bool* AExact) {
-  ByteStream stream(AData);
-  int64_t position = 0;
+  RecordReader reader(AData);
   size_t count = 0;
   bool exact = true;
-  while (position < stream.Size()) {
+  while (!reader.AtEnd()) {
     if (count == AMaxCount) {
       exact = false;
       break;
     }
-    TMP3Tag entry;
-    const int64_t next = ReadMP3TagRecord(stream, position, entry, exact);
-    if (next < 0) {
+    TMP3Tag& entry = AEntries.emplace_back();
+    if (!reader.Next(entry, exact)) {
+      AEntries.pop_back();
       if (AExact) *AExact = false;
       return false;
     }
-    AEntries.push_back(std::move(entry));
-    position = next;
     ++count;
   }
   if (AExact) *AExact = exact;

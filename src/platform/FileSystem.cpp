@@ -1,16 +1,12 @@
 #include "platform/FileSystem.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <ctime>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/AtomicFile.h"
 
@@ -44,141 +40,6 @@ int64_t DaysFromCivil(int64_t AYear, unsigned AMonth, unsigned ADay) {
 
 // Days from 1899-12-30 to 1970-01-01.
 constexpr int64_t kUnixEpochDays = 25569;
-
-// The advisory locks of the whole system, read from /proc/locks: device and inode of each
-// locked file. Taken once per walk, so a walk costs no extra system call per file.
-class LockTable {
- public:
-  // False when the table cannot be read; the caller then probes each file.
-  bool Load() {
-    FILE* f = std::fopen("/proc/locks", "re");
-    if (!f) return false;
-    char line[512];
-    while (std::fgets(line, sizeof line, f)) {
-      // "1: FLOCK  ADVISORY  WRITE 11815 fe:00:10953750 0 EOF" (waiters carry "->" too).
-      for (char* p = line; *p; ++p) {
-        unsigned major = 0, minor = 0;
-        unsigned long long inode = 0;
-        int used = 0;
-        if (*p == ' ' && std::sscanf(p + 1, "%x:%x:%llu%n", &major, &minor, &inode, &used) == 3 &&
-            used > 0 && (p[1 + used] == ' ' || p[1 + used] == '\n' || p[1 + used] == 0)) {
-          fLocked.emplace(inode, makedev(major, minor));
-          break;
-        }
-      }
-    }
-    std::fclose(f);
-    return true;
-  }
-
-  bool Has(dev_t ADevice, uint64_t AInode) const {
-    auto range = fLocked.equal_range(AInode);
-    for (auto it = range.first; it != range.second; ++it)
-      if (it->second == ADevice) return true;
-    return false;
-  }
-
- private:
-  std::unordered_multimap<uint64_t, dev_t> fLocked;
-};
-
-// Whether another lock holder makes the open file AFd "in use" (used when /proc/locks is not
-// available).
-bool ProbeLocks(int AFd) {
-  struct flock probe {};
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = 0;
-  probe.l_len = 0;
-  if (fcntl(AFd, F_GETLK, &probe) == 0 && probe.l_type != F_UNLCK) return true;
-  if (flock(AFd, LOCK_EX | LOCK_NB) != 0) return errno == EWOULDBLOCK;
-  flock(AFd, LOCK_UN);
-  return false;
-}
-
-bool InUseAt(int ADirFd, const char* AName, const struct stat& AStat, const LockTable* ALocks) {
-  if (ALocks) {
-    if (faccessat(ADirFd, AName, R_OK, AT_EACCESS) != 0) return errno != ENOENT;
-    return ALocks->Has(AStat.st_dev, AStat.st_ino);
-  }
-  const int fd = openat(ADirFd, AName, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno != ENOENT;
-  const bool locked = ProbeLocks(fd);
-  close(fd);
-  return locked;
-}
-
-class Walker {
- public:
-  Walker(const std::function<int(std::string_view)>& AClassify,
-         std::vector<std::vector<std::string>>& ABuckets)
-      : fClassify(AClassify), fBuckets(ABuckets) {
-    fLocksKnown = fLocks.Load();
-  }
-
-  // Walks the folder open as ADirFd (taken over and closed) whose path is APath.
-  void Walk(int ADirFd, std::string& APath) {
-    struct stat dirStat {};
-    if (fstat(ADirFd, &dirStat) != 0) {
-      close(ADirFd);
-      return;
-    }
-    DIR* dir = fdopendir(ADirFd);
-    if (!dir) {
-      close(ADirFd);
-      return;
-    }
-    while (const struct dirent* entry = readdir(dir)) {
-      const char* name = entry->d_name;
-      if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-      unsigned char type = entry->d_type;
-      struct stat st {};
-      bool haveStat = false;
-      if (type == DT_UNKNOWN || type == DT_LNK) {
-        // Resolve what the entry is; a link to a folder is not walked.
-        if (fstatat(dirfd(dir), name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-        if (S_ISLNK(st.st_mode)) {
-          if (fstatat(dirfd(dir), name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-          type = DT_REG;
-        } else {
-          type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
-        }
-        haveStat = true;
-      }
-      if (type == DT_DIR) {
-        const int sub = openat(dirfd(dir), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0) continue;
-        const size_t keep = APath.size();
-        APath += '/';
-        APath += name;
-        Walk(sub, APath);
-        APath.resize(keep);
-        continue;
-      }
-      if (type != DT_REG) continue;
-      const int bucket = fClassify(std::string_view(name));
-      if (bucket < 0 || static_cast<size_t>(bucket) >= fBuckets.size()) continue;
-      if (!haveStat) {
-        st.st_dev = dirStat.st_dev;
-        st.st_ino = entry->d_ino;
-      }
-      if (InUseAt(dirfd(dir), name, st, fLocksKnown ? &fLocks : nullptr)) continue;
-      std::string full;
-      full.reserve(APath.size() + 1 + std::char_traits<char>::length(name));
-      full += APath;
-      full += '/';
-      full += name;
-      fBuckets[static_cast<size_t>(bucket)].push_back(std::move(full));
-    }
-    closedir(dir);
-  }
-
- private:
-  const std::function<int(std::string_view)>& fClassify;
-  std::vector<std::vector<std::string>>& fBuckets;
-  LockTable fLocks;
-  bool fLocksKnown = false;
-};
 
 std::vector<std::string> SplitLines(const std::string& AData) {
   std::vector<std::string> lines;
@@ -294,32 +155,6 @@ bool ReadWholeFile(const std::string& APath, std::string& AData) {
     if (m == 0) return true;
     AData.append(more, static_cast<size_t>(m));
   }
-}
-
-bool IsFileInUse(const std::string& APath) {
-  struct stat st {};
-  if (stat(APath.c_str(), &st) != 0) return false;
-  LockTable locks;
-  if (locks.Load()) {
-    // No open and close here: closing any descriptor of a file would drop this process's own
-    // fcntl locks on it.
-    if (faccessat(AT_FDCWD, APath.c_str(), R_OK, AT_EACCESS) != 0) return errno != ENOENT;
-    return locks.Has(st.st_dev, st.st_ino);
-  }
-  const int fd = open(APath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno != ENOENT;
-  const bool locked = ProbeLocks(fd);
-  close(fd);
-  return locked;
-}
-
-void CollectFiles(const std::string& AFolder, const std::function<int(std::string_view)>& AClassify,
-                  std::vector<std::vector<std::string>>& ABuckets) {
-  const int fd = open(AFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  Walker walker(AClassify, ABuckets);
-  std::string path = AFolder;
-  walker.Walk(fd, path);
 }
 
 bool IsInHiddenList(const std::string& AFolder, const std::string& AName) {

@@ -1,16 +1,10 @@
 #pragma once
-// Files and folders: facts about a file, reading one without opening it twice, walking a
-// folder tree, the "in use" test and the file manager's ".hidden" list.
-//
-// "In use" means: the file exists and either cannot be opened for reading, or some process
-// holds an advisory lock (flock, fcntl or open-file-description lock) on it.
+// Files and folders: facts about a file, reading one without opening it twice and the file
+// manager's ".hidden" list (walking a tree and the "in use" test: platform/FileWalk.h).
 // All functions are thread-safe; none of them keeps state between calls.
 
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace tunesorter {
 
@@ -68,18 +62,6 @@ bool DirectoryExists(const std::string& APath);  // follows a symbolic link
 bool DeleteFile(const std::string& APath);       // false when it did not exist or failed
 // Reads the whole file; false on any error.
 bool ReadWholeFile(const std::string& APath, std::string& AData);
-
-// The in-use test for one file (see the top of this file). False when the file does not exist.
-bool IsFileInUse(const std::string& APath);
-
-// Walks the tree below AFolder depth first: the entries of a folder in the order the file
-// system returns them, a subfolder walked completely when it is met (symbolic links to folders
-// are not followed, so a link cannot make the walk loop). For each regular file (or symbolic
-// link to one), AClassify gets its name and returns a bucket index below ABuckets.size(), or a
-// negative number to leave the file out. A file with a bucket that is not in use has
-// AFolder + "/" + ... + name appended to that bucket. An unreadable folder is skipped.
-void CollectFiles(const std::string& AFolder, const std::function<int(std::string_view)>& AClassify,
-                  std::vector<std::vector<std::string>>& ABuckets);
 
 // The file manager's list of hidden names: the file ".hidden" in a folder, one name per line.
 // Adds AName unless it is listed already (never a second time); true when it is listed after.

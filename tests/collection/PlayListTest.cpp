@@ -320,7 +320,8 @@ TEST_F(PlayListTest, FailureDuringTheWaitEndsTheReadersFirst) {
 
 TEST_F(PlayListTest, FolderWithoutAudioDeletesBothHiddenFiles) {
   WriteAudio(Path("notes.txt"));
-  WriteBytes(Path(kPlayListFileName), "old");
+  // A stored file with a record: the file it names is gone, so the play list stays empty.
+  WriteBytes(Path(kPlayListFileName), EncodePlayListFile({NewMP3Tag(Path("gone.mp3"))}));
   WriteBytes(Path(kHashFileName), "old");
   WriteBytes(Path(".hidden"), "Tunesorter.mtf\nmine\nTunesorter.hfp\n");
   TPlayList::GeneratePlayList(fRoot);

@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
@@ -12,6 +14,7 @@
 #include "CollectionFixtures.h"
 #include "collection/PlayList.h"
 #include "platform/FileSystem.h"
+#include "platform/FileWalk.h"
 
 namespace tunesorter {
 namespace {
@@ -77,6 +80,46 @@ TEST(ScanTest, OneWalkGivesTheOrderOfOneWalkPerExtension) {
   EXPECT_NE(std::find(all.begin(), all.end(), root + "/noextension"), all.end());
 }
 
+TEST(ScanTest, WalkOnSeveralThreadsGivesTheOrderOfAPlainWalk) {
+  // Enough folders, at several depths and of uneven sizes, for the workers to share them.
+  QTemporaryDir dir;
+  const std::string root = dir.path().toStdString();
+  const char* kinds[] = {".mp3", ".wma", ".wav", ".flac", ".MP3", ".txt", ".jpg"};
+  int number = 0;
+  for (int a = 0; a < 8; ++a) {
+    WriteAudio(root + "/top" + std::to_string(a) + kinds[a % 7], {}, 10);
+    for (int b = 0; b < 6; ++b) {
+      const std::string folder = root + "/A" + std::to_string(a) + "/B" + std::to_string(b);
+      for (int f = 0; f < (a * 7 + b * 3) % 9; ++f, ++number)
+        WriteAudio(folder + "/" + std::to_string(number) + kinds[number % 7], {}, 10);
+      if (b % 2 == 0)
+        WriteAudio(folder + "/C/D/E/deep" + std::to_string(number) + kinds[(a + b) % 4], {}, 10);
+      fs::create_directories(folder + "/empty");
+    }
+  }
+  TarFileName expected;
+  for (const char* extension : SupportedExtensions) ReferenceWalk(root, extension, expected);
+  ASSERT_GT(expected.size(), 100u);
+  for (int run = 0; run < 5; ++run) EXPECT_EQ(TPlayList::LoadPlayListAndCheck(root), expected);
+
+  // The walk given up before its result is taken ends its workers and leaves nothing behind.
+  for (int run = 0; run < 5; ++run) {
+    FileCollector abandoned(
+        root, [](std::string_view) { return 0; }, 1);
+  }
+  // A root that is a link to a folder is walked; links to folders below it are not.
+  const std::string link = root + "-link";
+  fs::create_directory_symlink(root, link);
+  TarFileName viaLink;
+  ScanFolder(link, "flac", viaLink);
+  TarFileName flac;
+  ScanFolder(root, "flac", flac);
+  fs::remove(link);
+  ASSERT_EQ(viaLink.size(), flac.size());
+  for (size_t i = 0; i < flac.size(); ++i)
+    EXPECT_EQ(viaLink[i], link + flac[i].substr(root.size()));
+}
+
 TEST(ScanTest, SupportedFileComparesTheExtensionExactly) {
   const struct {
     const char* name;
@@ -131,6 +174,87 @@ TEST(ScanTest, UnreadableFilesAreInUse) {
   ASSERT_EQ(chmod(path.c_str(), 0), 0);
   EXPECT_TRUE(IsFileLocked(path));
   EXPECT_TRUE(TPlayList::LoadPlayListAndCheck(dir.path().toStdString()).empty());
+}
+
+// Who may read a file, as the scan decides it for a process of another user: the owner's bits
+// count for the owner alone (even when the group's would allow more), then the group's for the
+// file's group, primary or supplementary, then the others'. Root reads everything. The scan
+// runs in a child process that takes the user's identity; so the table needs root.
+TEST(ScanTest, ReadabilityFollowsOwnerGroupAndOtherBits) {
+  if (geteuid() != 0) GTEST_SKIP() << "taking another user's identity needs root";
+  constexpr uid_t kUser = 65534;
+  constexpr gid_t kGroup = 65534;
+  constexpr gid_t kSupplementary = 4242;
+  const struct {
+    const char* name;
+    uid_t owner;
+    gid_t group;
+    mode_t mode;
+    bool readable;  // for kUser with kGroup and kSupplementary
+  } cases[] = {
+      {"owner-r.mp3", kUser, 0, 0400, true},
+      {"owner-none-group-r.mp3", kUser, kGroup, 0040, false},
+      {"owner-none-other-r.mp3", kUser, 0, 0004, false},
+      {"group-r.mp3", 0, kGroup, 0040, true},
+      {"supplementary-r.mp3", 0, kSupplementary, 0040, true},
+      {"group-none-other-r.mp3", 0, kSupplementary, 0004, false},
+      {"other-r.mp3", 0, 0, 0004, true},
+      {"other-write-only.mp3", 0, 0, 0662, false},
+      {"nobody.mp3", 0, 0, 0000, false},
+  };
+  QTemporaryDir dir;
+  const std::string root = dir.path().toStdString();
+  ASSERT_EQ(chmod(root.c_str(), 0755), 0);
+  std::vector<std::string> forUser, forRoot;
+  for (const auto& c : cases) {
+    const std::string path = root + "/" + c.name;
+    WriteAudio(path);
+    ASSERT_EQ(chown(path.c_str(), c.owner, c.group), 0);
+    ASSERT_EQ(chmod(path.c_str(), c.mode), 0);
+    forRoot.push_back(path);
+    if (c.readable) forUser.push_back(path);
+  }
+  std::sort(forRoot.begin(), forRoot.end());
+  std::sort(forUser.begin(), forUser.end());
+
+  TarFileName asRoot = TPlayList::LoadPlayListAndCheck(root);
+  std::sort(asRoot.begin(), asRoot.end());
+  EXPECT_EQ(asRoot, forRoot);
+
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The child reports the files it found, one per line, and ends without running anything
+    // of the parent's (no test framework, no exit handlers).
+    close(pipeFds[0]);
+    const gid_t groups[] = {kSupplementary};
+    if (setgroups(1, groups) != 0 || setresgid(kGroup, kGroup, kGroup) != 0 ||
+        setresuid(kUser, kUser, kUser) != 0)
+      _exit(2);
+    std::string found;
+    for (const std::string& file : TPlayList::LoadPlayListAndCheck(root)) found += file + "\n";
+    const bool written =
+        write(pipeFds[1], found.data(), found.size()) == static_cast<ssize_t>(found.size());
+    _exit(written ? 0 : 3);
+  }
+  close(pipeFds[1]);
+  std::string report;
+  char buffer[4096];
+  for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<size_t>(n));
+  close(pipeFds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::vector<std::string> asUser;
+  for (size_t start = 0, end; (end = report.find('\n', start)) != std::string::npos;
+       start = end + 1)
+    asUser.push_back(report.substr(start, end - start));
+  std::sort(asUser.begin(), asUser.end());
+  EXPECT_EQ(asUser, forUser);
 }
 
 TEST(ScanTest, LinksToFilesCountLinksToFoldersAreNotWalked) {

@@ -1,0 +1,55 @@
+#pragma once
+// Walking a folder tree for the files of a few kinds, and the "in use" test of a file.
+//
+// "In use" means: the file exists and either cannot be opened for reading, or some process
+// holds an advisory lock (flock, fcntl or open-file-description lock) on it.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tunesorter {
+
+// The in-use test for one file (see the top of this file). False when the file does not exist.
+// Thread-safe.
+bool IsFileInUse(const std::string& APath);
+
+// Sorts a file by its name: a bucket index, or a negative number to leave the file out.
+// Called on several threads at once: it must be thread-safe.
+using FileClassifier = std::function<int(std::string_view AName)>;
+
+// A walk of the tree below a folder, done on worker threads from construction on, so that the
+// caller can do other work meanwhile; Take joins in and hands over the result.
+//
+// The result is that of a plain depth-first walk: the entries of a folder in the order the
+// file system returns them, a subfolder walked completely when it is met (symbolic links to
+// folders are not followed, so a link cannot make the walk loop). Each regular file (or
+// symbolic link to one) whose bucket is valid and which is not in use is appended to its bucket
+// as AFolder + "/" + ... + name. An unreadable folder is skipped.
+//
+// Used by one thread at a time. The destructor waits for the workers (Take need not be called).
+class FileCollector {
+ public:
+  FileCollector(std::string AFolder, FileClassifier AClassify, size_t ABucketCount);
+  ~FileCollector();
+  FileCollector(const FileCollector&) = delete;
+  FileCollector& operator=(const FileCollector&) = delete;
+
+  // Waits until the walk is complete (the calling thread walks too) and appends the files to
+  // ABuckets (resized to the bucket count when smaller). Call once. Rethrows an error that
+  // stopped a worker (memory exhaustion).
+  void Take(std::vector<std::vector<std::string>>& ABuckets);
+
+  class Walk;
+
+ private:
+  std::unique_ptr<Walk> fWalk;
+};
+
+// The same walk, done at once: appends the files to ABuckets (see FileCollector).
+void CollectFiles(const std::string& AFolder, const FileClassifier& AClassify,
+                  std::vector<std::vector<std::string>>& ABuckets);
+
+}  // namespace tunesorter
