@@ -53,7 +53,7 @@ void TLoadMP3TagThread::Execute() {
       unread = entry.FileSize <= 0;
     }
     // The file is read without the lock; an entry whose file has vanished keeps its values.
-    const std::string fileName = entry.FileName;
+    const std::string fileName = unread ? std::move(entry.FileName) : std::string();
     const bool found = unread && ReadEntry(entry, fileName);
     {
       CriticalSectionLock lock(*fPlayListAccessCriticalSection);

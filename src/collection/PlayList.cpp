@@ -94,6 +94,14 @@ bool MergeWithFiles(std::vector<TMP3Tag>& AItems, const TarFileName& AFiles, boo
     AChanged = false;
     return false;
   }
+  // First opening: every file is new.
+  if (stored == 0) {
+    const size_t count = std::min(AFiles.size(), kMaxPlayListCount);
+    AItems.reserve(count);
+    for (size_t i = 0; i < count; ++i) AItems.push_back(NewMP3Tag(AFiles[i]));
+    AChanged = count > 0;
+    return count < AFiles.size();
+  }
   // Every file found, and whether an entry names it already.
   std::unordered_map<std::string_view, bool> listed;
   listed.reserve(AFiles.size());

@@ -10,6 +10,9 @@ namespace {
 
 using Ops = TFileStreamOperations;
 
+// The bytes of a record besides its texts: seven string counts, track, genre, size, three times.
+constexpr size_t kFixedRecordSize = 7 * 2 + 1 + 1 + 4 + 3 * 8;
+
 bool IsAscii(std::string_view AText) {
   for (char c : AText)
     if (static_cast<unsigned char>(c) >= 0x80) return false;
@@ -88,6 +91,17 @@ class RecordReader {
   explicit RecordReader(std::string_view AData) : fData(AData) {}
 
   bool AtEnd() const { return fPosition >= fData.size(); }
+
+  // Moves over the next record; false when the data end inside it.
+  bool Skip() {
+    std::string_view text;
+    uint8_t byte = 0;
+    uint32_t size = 0;
+    uint64_t time = 0;
+    return Text(text) && Text(text) && Text(text) && Text(text) && Text(text) && Text(text) &&
+           Number(byte) && Number(byte) && Text(text) && Number(size) && Number(time) &&
+           Number(time) && Number(time);
+  }
 
   // The next record; false when the data end inside it (AEntry is then unusable and the
   // position is left at the record's start).
@@ -204,13 +218,26 @@ int64_t ReadMP3TagRecord(ByteStream& AStream, int64_t APosition, TMP3Tag& AEntry
 
 std::string EncodePlayListFile(const std::vector<TMP3Tag>& AEntries) {
   ByteStream stream;
-  stream.Reserve(AEntries.size() * 256);
+  // Room for the whole file at once: a text takes at most two bytes per byte of it (an 8-bit
+  // character is one code unit, and UTF-8 never has fewer bytes than UTF-16 code units).
+  size_t size = 0;
+  for (const TMP3Tag& entry : AEntries)
+    size += kFixedRecordSize +
+            2 * (entry.FileName.size() + entry.Title.size() + entry.Artist.size() +
+                 entry.Album.size() + entry.Year.size() + entry.Comment.size() + entry.Hash.size());
+  stream.Reserve(size);
   for (const TMP3Tag& entry : AEntries) WriteMP3TagRecord(stream, entry);
   return stream.TakeData();
 }
 
 bool DecodePlayListFile(std::string_view AData, std::vector<TMP3Tag>& AEntries, size_t AMaxCount,
                         bool* AExact) {
+  // Counted first, so that the entries are placed once.
+  size_t records = 0;
+  for (RecordReader counter(AData); records < AMaxCount && !counter.AtEnd() && counter.Skip();)
+    ++records;
+  AEntries.reserve(AEntries.size() + records);
+
   RecordReader reader(AData);
   size_t count = 0;
   bool exact = true;

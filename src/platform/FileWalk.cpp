@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -23,6 +24,10 @@ namespace {
 // The most threads a walk uses, the caller's included: beyond a few the kernel's directory and
 // permission lookups are the limit, not the threads.
 constexpr unsigned kMaxWalkThreads = 4;
+// Subfolders are opened while their parent is open (a lookup of one name instead of the whole
+// path), as long as no more than this many of them wait to be read; the others are opened by
+// path when their turn comes.
+constexpr size_t kMaxOpenPending = 64;
 
 // The advisory locks of the whole system, read from /proc/locks: device and inode of each
 // locked file. Read once per walk, so a walk costs no extra system call per file.
@@ -138,6 +143,8 @@ class FileCollector::Walk {
       fAbandoned = true;
     }
     JoinHelpers();
+    for (Folder& folder : fFolders)
+      if (folder.Fd >= 0) close(folder.Fd);
   }
 
   void Take(std::vector<std::vector<std::string>>& ABuckets) {
@@ -159,6 +166,7 @@ class FileCollector::Walk {
   struct Folder {
     std::string Path;
     bool IsRoot = false;  // the root may be a symbolic link to a folder
+    int Fd = -1;          // the folder opened already, or -1
     std::vector<Entry> Entries;
   };
 
@@ -197,10 +205,13 @@ class FileCollector::Walk {
   // Caller holds fMutex.
   bool Stopped() const { return fError || fAbandoned; }
 
-  Folder* AddSubfolder(std::string APath) {
+  // AFd: the subfolder opened already, or -1.
+  Folder* AddSubfolder(std::string APath, int AFd) {
     std::lock_guard lock(fMutex);
     Folder& folder = fFolders.emplace_back();
     folder.Path = std::move(APath);
+    folder.Fd = AFd;
+    if (AFd >= 0) ++fOpenPending;
     fPending.push_back(&folder);
     fWake.notify_one();
     return &folder;
@@ -217,8 +228,14 @@ class FileCollector::Walk {
   }
 
   void Read(Folder& AFolder) {
-    const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | (AFolder.IsRoot ? 0 : O_NOFOLLOW);
-    const int fd = open(AFolder.Path.c_str(), flags);
+    int fd = AFolder.Fd;
+    if (fd >= 0) {
+      AFolder.Fd = -1;
+      --fOpenPending;
+    } else {
+      const int flags = kFolderFlags | (AFolder.IsRoot ? 0 : O_NOFOLLOW);
+      fd = open(AFolder.Path.c_str(), flags);
+    }
     if (fd < 0) return;
     struct Closer {
       int fFd;
@@ -228,6 +245,10 @@ class FileCollector::Walk {
     for (;;) {
       const ssize_t size = getdents64(fd, buffer, sizeof buffer);
       if (size <= 0) break;
+      size_t count = 0;
+      for (ssize_t offset = 0; offset < size; ++count)
+        offset += reinterpret_cast<const struct dirent64*>(buffer + offset)->d_reclen;
+      AFolder.Entries.reserve(AFolder.Entries.size() + count);
       for (ssize_t offset = 0; offset < size;) {
         const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + offset);
         offset += entry->d_reclen;
@@ -254,7 +275,12 @@ class FileCollector::Walk {
       haveStat = true;
     }
     if (type == DT_DIR) {
-      AFolder.Entries.push_back(Entry{-1, AddSubfolder(PathOf(AFolder, name)), {}});
+      // fOpenPending is read without the lock: a few folders more or less opened early only
+      // change the cost, not the result.
+      const int fd = fOpenPending.load(std::memory_order_relaxed) < kMaxOpenPending
+                         ? openat(ADirFd, name, kFolderFlags | O_NOFOLLOW)
+                         : -1;
+      AFolder.Entries.push_back(Entry{-1, AddSubfolder(PathOf(AFolder, name), fd), {}});
       return;
     }
     if (type != DT_REG) return;
@@ -275,6 +301,8 @@ class FileCollector::Walk {
     }
   }
 
+  static constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
   const FileClassifier fClassify;
   const size_t fBucketCount;
   LockTable fLocks;
@@ -292,6 +320,8 @@ class FileCollector::Walk {
   std::exception_ptr fError;
   bool fAbandoned = false;
   std::vector<std::thread> fHelpers;
+  // The folders waiting to be read that are open already.
+  std::atomic<size_t> fOpenPending{0};
 };
 
 FileCollector::FileCollector(std::string AFolder, FileClassifier AClassify, size_t ABucketCount)

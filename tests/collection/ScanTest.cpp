@@ -8,8 +8,12 @@
 
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <thread>
 
 #include "CollectionFixtures.h"
 #include "collection/PlayList.h"
@@ -102,11 +106,31 @@ TEST(ScanTest, WalkOnSeveralThreadsGivesTheOrderOfAPlainWalk) {
   ASSERT_GT(expected.size(), 100u);
   for (int run = 0; run < 5; ++run) EXPECT_EQ(TPlayList::LoadPlayListAndCheck(root), expected);
 
-  // The walk given up before its result is taken ends its workers and leaves nothing behind.
+  // The walk given up before its result is taken ends its workers and leaves no folder open.
+  const auto openDescriptors = [] {
+    return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+  };
+  const auto before = openDescriptors();
   for (int run = 0; run < 5; ++run) {
-    FileCollector abandoned(
-        root, [](std::string_view) { return 0; }, 1);
+    // Given up in the middle: the worker holds on at the 40th file until the walk is given
+    // up, so some subfolders are open and waiting to be read by then.
+    std::atomic<int> seen{0};
+    std::atomic<bool> release{false};
+    auto abandoned = std::make_unique<FileCollector>(
+        root,
+        [&](std::string_view) {
+          if (++seen == 40)
+            while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          return 0;
+        },
+        1);
+    for (int wait = 0; wait < 5000 && seen < 40 && std::thread::hardware_concurrency() > 1; ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    release = true;
+    abandoned.reset();
   }
+  TPlayList::LoadPlayListAndCheck(root);
+  EXPECT_EQ(openDescriptors(), before);
   // A root that is a link to a folder is walked; links to folders below it are not.
   const std::string link = root + "-link";
   fs::create_directory_symlink(root, link);
