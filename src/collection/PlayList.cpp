@@ -175,7 +175,8 @@ void WaitForReaders(TLockedListExt<TLoadMP3TagThread>& AReaders, int ATimeOutMs)
 // Fills the entries without metadata with parallel tag readers under the wait window.
 // Whatever happens, the readers have ended when it returns: they use AItems and the run's
 // bookkeeping, which live no longer than this call.
-void FillMetadata(std::vector<TMP3Tag>& AItems) {
+// AWhileReading runs on the calling thread once the readers have started.
+void FillMetadata(std::vector<TMP3Tag>& AItems, const std::function<void()>& AWhileReading) {
   const TPlayListFeedback& feedback = Store().fFeedback;
   const uint32_t count = static_cast<uint32_t>(AItems.size());
   CriticalSection playListAccess;
@@ -198,6 +199,7 @@ void FillMetadata(std::vector<TMP3Tag>& AItems) {
         readers.Add(Thread::New<TLoadMP3TagThread>(&AItems, first, last, &playListAccess));
       }
     }
+    AWhileReading();
     bool cancelled = false;
     while (readers.Count() > 0) {
       if (!cancelled) {
@@ -335,7 +337,10 @@ void TPlayList::GeneratePlayList(const std::string& ADirName) {
 
   bool unread = false;
   for (const TMP3Tag& entry : items) unread = unread || entry.FileSize <= 0;
-  if (unread) FillMetadata(items);
+  // The file is about to be written: its name goes into the hidden list while the readers
+  // work, so that this write (and its wait for the disk) overlaps theirs.
+  bool listed = false;
+  if (unread) FillMetadata(items, [&] { listed = AddToHiddenList(folder, kPlayListFileName); });
 
   // The file is replaced in one step. A file that would be written again byte for byte (the
   // same entries as read, none of them read again) is left as it is.
@@ -347,7 +352,7 @@ void TPlayList::GeneratePlayList(const std::string& ADirName) {
         throw Exception("Can not write file " + path + ": " + error);
     }
   }
-  AddToHiddenList(folder, kPlayListFileName);
+  if (!listed) AddToHiddenList(folder, kPlayListFileName);
 }
 
 std::string TPlayList::GetFirstComposition() {
