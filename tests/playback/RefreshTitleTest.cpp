@@ -32,6 +32,8 @@ TEST(GetHumanTimeTest, MinutesAndSecondsOfAtLeastTwoDigits) {
       {10 * 10'000'000LL, "00:10"},
       {599'900'000, "00:59"},  // 59.99 s: seconds are cut, not rounded up
       {65 * 10'000'000LL, "01:05"},
+      {619'000'000, "01:01"},  // 61.9 s
+      {3600 * 10'000'000LL, "60:00"},
       {75 * 60 * 10'000'000LL, "75:00"},
       {125 * 60 * 10'000'000LL, "125:00"},
   };
