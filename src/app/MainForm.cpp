@@ -10,6 +10,7 @@
 #include "framework/CommandListener.h"
 #include "framework/Logger.h"
 #include "interaction/ControlsCollection.h"
+#include "interaction/MouseHandlers.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "playback/Composition.h"
@@ -72,7 +73,7 @@ void TfrmMain::FormCreate() {
     if (auto* shape = dynamic_cast<ui::Shape*>(&AControl)) shape->SetFillColor(0);
   });
   TControlsCollection::AttachEffects(this);
-  // Not connected yet: the mouse handlers of the blocks.
+  AttachMouseHandlers(this);
   Show();
   BringWindowToFront();
   // Not connected yet: highlights and hints, the sound picture, the tray icon.

@@ -72,6 +72,41 @@ void SetPopupHook(TPopupHook AHook);
 using TRowCompositionProc = std::function<std::string(const ui::Control& ARow)>;
 void SetRowCompositionProc(TRowCompositionProc AProc);
 
+// The actions of other parts of the player that presses, releases and drops lead to. They are
+// connected at start-up by the parts that own them; an empty one does nothing. HoldDetected
+// starts connected: it sets AppState.bHoldDetected.
+struct TMouseActions {
+  using TProc = std::function<void()>;
+  TProc HoldDetected;       // hold of blocks 1 to 6, 8, 26, 27, 32 (the window drag)
+  TProc PlayClickDetected;  // click of block 1
+  std::function<void(ui::Control* ATarget)> TargetClickDetected;  // blocks 2 to 5
+  TProc NextTrackClickDetected;                                   // 6
+  TProc PrevTrackClickDetected;                                   // 8
+  TProc NextNSecondsClickDetected;                                // 7
+  TProc PrevNSecondsClickDetected;                                // 9
+  TProc RewindForwardDetected;                                    // hold of 7
+  TProc RewindBackwardDetected;                                   // hold of 9
+  // Release of 7 and 9: the winding direction of the shown window's tracker (0 = none).
+  std::function<void(uint8_t ADirection)> MountTrackersRewindDirection;
+  // Hold (true) or release (false) the shown window's time-line tracker: press and release
+  // of the caret (block 10).
+  std::function<void(bool AHold)> HoldShownTracker;
+  std::function<void(bool AEnable)> ApplicationVisible;          // 15 and the tray icon
+  TProc BackToLastMainPathClickDetected;                         // 16
+  TProc ChangeView;                                              // 17
+  TProc MarkModeClickDetected;                                   // 20
+  TProc DuplicateModeClickDetected;                              // 21
+  std::function<void(uint8_t ANumber)> SetOfPathsClickDetected;  // 22 to 25 (1 to 4)
+  std::function<void(const std::string& AComposition)> CompositionClickDetected;  // 26
+  TProc SoundClickDetected;                                                       // 33
+  TProc ShowSoundPicture;  // release of 12 and 13
+  // A folder or an audio file dropped on the play button (a shortcut already resolved).
+  std::function<void(const std::string& APath)> PlayControlDropDetected;
+};
+// The process-wide action table. Set its members on the main thread before the windows get
+// their handlers; read by the handlers (main thread) and the button-click worker.
+TMouseActions& MouseActions();
+
 // Pure rules of the handlers. X values are left edges in the parent that a bar and its caret
 // share; W values are widths.
 namespace mouse {
