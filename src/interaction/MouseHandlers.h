@@ -32,7 +32,8 @@ namespace tunesorter {
 // C: blocks 17 to 21, 14 to 16, 22 to 25, 33: down, up, enter, leave;
 // D: rcTimeLine, rcVolume and block 36: down, up;
 // E (play-list window): blocks 27 to 31: down, move, up, enter, leave.
-// Also installs the shared handlers into TBaseForm::SharedMouseHandlers().
+// Also installs the shared handlers into TBaseForm::SharedMouseHandlers() and connects the
+// actions (ConnectMouseActions).
 void AttachMouseHandlers(ui::Form* AWindow);
 // Installs the shared handlers below into TBaseForm::SharedMouseHandlers().
 void InstallMouseHandlers();
@@ -106,6 +107,8 @@ struct TMouseActions {
 // The process-wide action table. Set its members on the main thread before the windows get
 // their handlers; read by the handlers (main thread) and the button-click worker.
 TMouseActions& MouseActions();
+// Connects the actions of the parts that exist now (AttachMouseHandlers calls it). Main thread.
+void ConnectMouseActions();
 
 // Pure rules of the handlers. X values are left edges in the parent that a bar and its caret
 // share; W values are widths.
