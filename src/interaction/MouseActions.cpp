@@ -5,7 +5,7 @@
 
 namespace tunesorter {
 
-void ConnectMouseActions() {
+void ConnectTimeLineMouseActions() {
   TMouseActions& actions = MouseActions();
   actions.RewindForwardDetected = RewindForwardDetected;
   actions.RewindBackwardDetected = RewindBackwardDetected;

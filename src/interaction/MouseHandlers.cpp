@@ -442,7 +442,7 @@ void AttachMouseHandlers(ui::Form* AWindow) {
   auto* window = dynamic_cast<TBaseForm*>(AWindow);
   if (!window) return;
   InstallMouseHandlers();
-  ConnectMouseActions();
+  ConnectTimeLineMouseActions();
   const unsigned all = evDown | evMove | evUp | evEnter | evLeave | evDrag;
   const unsigned pointer = evDown | evMove | evUp | evEnter | evLeave;
   ConnectBlocks(*window, {1, 2, 3, 4, 5}, all);

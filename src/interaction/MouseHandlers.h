@@ -33,7 +33,7 @@ namespace tunesorter {
 // D: rcTimeLine, rcVolume and block 36: down, up;
 // E (play-list window): blocks 27 to 31: down, move, up, enter, leave.
 // Also installs the shared handlers into TBaseForm::SharedMouseHandlers() and connects the
-// actions (ConnectMouseActions).
+// time-line actions (ConnectTimeLineMouseActions).
 void AttachMouseHandlers(ui::Form* AWindow);
 // Installs the shared handlers below into TBaseForm::SharedMouseHandlers().
 void InstallMouseHandlers();
@@ -107,8 +107,9 @@ struct TMouseActions {
 // The process-wide action table. Set its members on the main thread before the windows get
 // their handlers; read by the handlers (main thread) and the button-click worker.
 TMouseActions& MouseActions();
-// Connects the actions of the parts that exist now (AttachMouseHandlers calls it). Main thread.
-void ConnectMouseActions();
+// Connects the actions of the time line and the volume: winding, the caret's hold of the
+// shown tracker, mute, the sound picture (AttachMouseHandlers calls it). Main thread.
+void ConnectTimeLineMouseActions();
 
 // Pure rules of the handlers. X values are left edges in the parent that a bar and its caret
 // share; W values are widths.
