@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/Exceptions.h"
+#include "platform/MainThread.h"
 #include "platform/ui/Effect.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Screen.h"
@@ -68,8 +69,16 @@ bool IsNamed(const ui::Form* AForm, const char* AName) {
   return AForm != nullptr && AForm->Name() == AName;
 }
 
-// The active window without the assertion: none when neither window exists.
-ui::Form* FindActiveForm() {
+// The window list belongs to the main thread: another thread reads it there.
+ui::Form* OnMainThread(ui::Form* (*AFind)()) {
+  if (MainThread::IsMainThread()) return AFind();
+  ui::Form* found = nullptr;
+  MainThread::Synchronize([&found, AFind] { found = AFind(); });
+  return found;
+}
+
+// The active window without the assertion: none when neither window exists. Main thread.
+ui::Form* FindActiveFormHere() {
   const auto& forms = ui::Forms();
   ui::Form* main = nullptr;
   for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
@@ -79,10 +88,17 @@ ui::Form* FindActiveForm() {
   return main;
 }
 
-ui::Form* FindMainForm() {
+ui::Form* FindMainFormHere() {
   for (ui::Form* form : ui::Forms())
     if (IsNamed(form, TControlsCollection::kMainWindowName)) return form;
   return nullptr;
+}
+
+ui::Form* FindActiveForm() {
+  return OnMainThread(FindActiveFormHere);
+}
+ui::Form* FindMainForm() {
+  return OnMainThread(FindMainFormHere);
 }
 
 void AddEffect(ui::Control& AControl, const char* AName, ui::GlowKind AKind, float ASoftness,
@@ -125,6 +141,10 @@ void TControlsCollection::Bind(ui::Form* AParentForm) {
     (main ? fTable[block].Main : fTable[block].PlayList) = control;
     control->SetTag(block);
   }
+}
+
+ui::Form* TControlsCollection::ActiveFormOrNone() {
+  return FindActiveForm();
 }
 
 ui::Form* TControlsCollection::ActiveForm() {

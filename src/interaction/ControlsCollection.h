@@ -4,8 +4,9 @@
 // effects of every block control and the lookups the mouse handling needs.
 //
 // Threading: the table is written on the main thread (while a window is created) and read
-// from any thread without a lock. The controls and their effects are touched on the main
-// thread only.
+// from any thread without a lock. Finding the active window reads the window list, which
+// belongs to the main thread: from another thread that lookup is synchronised with it. The
+// controls and their effects are touched on the main thread only.
 
 #include <array>
 #include <string>
@@ -41,6 +42,8 @@ class TControlsCollection {
   // The play-list window if one exists, otherwise the main window. Raises an assertion
   // failure "Active form is nil" when neither exists.
   static ui::Form* ActiveForm();
+  // The same without the assertion: none when neither window exists.
+  static ui::Form* ActiveFormOrNone();
   // The thread factory of the active window, which the short-lived workers of highlights,
   // mounts and control updates are made by. Raises an assertion failure "Active form is nil"
   // when there is no window, and "Active form has no thread factory" when the active window is

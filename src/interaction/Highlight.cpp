@@ -38,21 +38,9 @@ constexpr int kFirstSetBlock = 22;
 constexpr int kLastSetBlock = 25;
 constexpr int kSoundBlock = 33;
 
-// The active window, or none when no player window exists (no assertion: a highlight that
-// arrives while the program closes shows nothing). Main thread only.
-ui::Form* ActiveWindowOrNone() {
-  const auto& forms = ui::Forms();
-  ui::Form* main = nullptr;
-  for (auto it = forms.rbegin(); it != forms.rend(); ++it) {
-    if ((*it)->Name() == TCC::kPlayListWindowName) return *it;
-    if ((*it)->Name() == TCC::kMainWindowName && main == nullptr) main = *it;
-  }
-  return main;
-}
-
 // The control of ABlock in the active window, or none. Main thread only.
 ui::Control* ActiveBlock(int ABlock) {
-  ui::Form* window = ActiveWindowOrNone();
+  ui::Form* window = TCC::ActiveFormOrNone();
   return window ? TCC::BlockControl(ABlock, window) : nullptr;
 }
 
@@ -153,7 +141,7 @@ void RunEffect(TThreadExt* AThread, const TContextRef& AContext, THighlightType 
 }
 
 void Reorder() {
-  ui::Form* window = ActiveWindowOrNone();
+  ui::Form* window = TCC::ActiveFormOrNone();
   if (window == nullptr) return;
   TCC::BringLightedToFront(window);
   TCC::BringMarkedToFront(window);
@@ -163,7 +151,7 @@ void Reorder() {
 // Starts the effect worker and the reordering worker on the active window's factory.
 // Main thread only (the window list is the main thread's).
 void StartHighlightWorkers(uint64_t AControlSerial, THighlightType AType) {
-  if (ActiveWindowOrNone() == nullptr) return;
+  if (TCC::ActiveFormOrNone() == nullptr) return;
   TThreadFactory& factory = TCC::ActiveThreadFactory();
   auto context = std::make_shared<THighlightContext>();
   context->ControlSerial = AControlSerial;
@@ -213,7 +201,7 @@ void THighlight::HighlightSetOfPath(uint8_t ANumber) {
   if (ANumber >= kSetsOfPathsCount) return;  // there are five sets: nothing to select
   Say(static_cast<uint8_t>(SAY_SET_OF_PATHS_0 + ANumber), false);
   MainThread::Synchronize([ANumber] {
-    ui::Form* window = ActiveWindowOrNone();
+    ui::Form* window = TCC::ActiveFormOrNone();
     for (int block = kFirstSetBlock; block <= kLastSetBlock; ++block)
       TCC::SetMark(ActiveBlock(block), false);
     AppState.btSetOfPathNumber = ANumber;
@@ -318,7 +306,7 @@ void TControlFunctions::SetHints() {
   };
   const std::string lastMainPath = AppState.sLastMainPath;
   MainThread::Synchronize([&lastMainPath] {
-    if (ActiveWindowOrNone() == nullptr) return;
+    if (TCC::ActiveFormOrNone() == nullptr) return;
     for (const THintOfBlock& hint : kHints) SetHint(ActiveBlock(hint.Block), hint.Text);
     SetHint(ActiveBlock(kBackToLastMainPathBlock), lastMainPath);
   });

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QImage>
 #include <QPainter>
 
@@ -11,9 +14,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
+#include "support/PlayerWindow.h"
 #include "views/ColorScheme.h"
 #include "views/MainFormLayout.h"
-#include "support/PlayerWindow.h"
 
 using namespace tunesorter;
 using TCC = TControlsCollection;
@@ -298,6 +301,31 @@ TEST_F(ActiveThreadFactoryTest, IsTheFactoryOfTheActiveWindowAndRefusesAPlainWin
     EXPECT_NE(std::string(error.what()).find("Active form has no thread factory"),
               std::string::npos);
   }
+}
+
+}  // namespace
+}  // namespace tunesorter::testing
+
+namespace tunesorter::testing {
+namespace {
+
+class ActiveFormFromWorkerTest : public PlayerWindowTest {};
+
+TEST_F(ActiveFormFromWorkerTest, AWorkerFindsTheActiveWindowThroughTheMainThread) {
+  ui::Form* fromWorker = nullptr;
+  ui::Form* noneFromWorker = &Window();
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    fromWorker = TControlsCollection::ActiveFormOrNone();
+    MainThread::Synchronize([&] { Window().SetName("frmOther"); });
+    noneFromWorker = TControlsCollection::ActiveFormOrNone();
+    MainThread::Synchronize([&] { Window().SetName(TControlsCollection::kMainWindowName); });
+    done = true;
+  });
+  EXPECT_TRUE(WaitUntil([&] { return done; }));
+  worker.join();
+  EXPECT_EQ(fromWorker, &Window());
+  EXPECT_EQ(noneFromWorker, nullptr);
 }
 
 }  // namespace
