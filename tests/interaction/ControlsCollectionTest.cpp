@@ -322,7 +322,7 @@ TEST_F(ActiveFormFromWorkerTest, AWorkerFindsTheActiveWindowThroughTheMainThread
     MainThread::Synchronize([&] { Window().SetName(TControlsCollection::kMainWindowName); });
     done = true;
   });
-  EXPECT_TRUE(WaitUntil([&] { return done; }));
+  EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
   worker.join();
   EXPECT_EQ(fromWorker, &Window());
   EXPECT_EQ(noneFromWorker, nullptr);
