@@ -29,6 +29,10 @@ MessageHook SetMessageHook(MessageHook AHook) {
 }
 
 void ShowMessage(const std::string& AText) {
+  ShowMessageBox(AText, {}, mbiNone);
+}
+
+void ShowMessageBox(const std::string& AText, const std::string& ACaption, TMessageBoxIcon AIcon) {
   MessageHook hook;
   {
     std::lock_guard<std::mutex> guard(HookLock());
@@ -38,10 +42,12 @@ void ShowMessage(const std::string& AText) {
     hook(AText);
     return;
   }
-  MainThread::Synchronize([&AText] {
+  MainThread::Synchronize([&AText, &ACaption, AIcon] {
     if (!QApplication::instance()) return;
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(),
-                    QString::fromStdString(AText), QMessageBox::Ok);
+    QMessageBox box(
+        AIcon == mbiWarning ? QMessageBox::Warning : QMessageBox::NoIcon,
+        ACaption.empty() ? QApplication::applicationName() : QString::fromStdString(ACaption),
+        QString::fromStdString(AText), QMessageBox::Ok);
     box.exec();
   });
 }

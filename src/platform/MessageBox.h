@@ -15,6 +15,11 @@ using MessageHook = std::function<void(const std::string& AText)>;
 // Callable from any thread: off the main thread the box is shown there and the caller waits.
 void ShowMessage(const std::string& AText);
 
+enum TMessageBoxIcon { mbiNone, mbiWarning };
+// The same with its own caption (empty: the application's name) and icon; the hook receives
+// only the text.
+void ShowMessageBox(const std::string& AText, const std::string& ACaption, TMessageBoxIcon AIcon);
+
 // Replaces the dialog by AHook (empty: dialogs again). Thread-safe; returns the previous hook.
 MessageHook SetMessageHook(MessageHook AHook);
 
