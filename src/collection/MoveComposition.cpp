@@ -7,6 +7,7 @@
 #include "collection/UniqueFileName.h"
 #include "framework/Logger.h"
 #include "interaction/Highlight.h"
+#include "interaction/TargetPaths.h"
 #include "platform/FileOperations.h"
 #include "platform/FileSystem.h"
 #include "platform/MainThread.h"
@@ -148,16 +149,7 @@ void MoveCompositoinResultProcessing(ui::Control* ASender,
 }
 
 std::string GetTargetFolder(const ui::Control* AControl) {
-  if (AControl == nullptr) return {};
-  const uint8_t number = AppState.btSetOfPathNumber;
-  if (number >= kSetsOfPathsCount) return {};  // a damaged setting selects no folder
-  const TSetOfPaths& set = SetsOfPaths[number];
-  const std::string& name = AControl->Name();
-  if (name == "rcTopLeft") return set.sTopLeftPath;
-  if (name == "rcTopRight") return set.sTopRightPath;
-  if (name == "rcBottomLeft") return set.sBottomLeftPath;
-  if (name == "rcBottomRight") return set.sBottomRightPath;
-  return {};
+  return GetTargetPath(AControl);
 }
 
 }  // namespace TControlFunctions
