@@ -1,0 +1,251 @@
+#include "views/MainMenus.h"
+
+#include <atomic>
+#include <memory>
+
+#include "app/AppState.h"
+#include "app/Settings.h"
+#include "collection/OpenFolder.h"
+#include "framework/ThreadExt.h"
+#include "framework/ThreadFactory.h"
+#include "interaction/ControlsCollection.h"
+#include "interaction/TargetPaths.h"
+#include "platform/FileSystem.h"
+#include "platform/MainThread.h"
+#include "platform/MessageBox.h"
+#include "platform/Thread.h"
+#include "platform/ui/Dialogs.h"
+#include "playback/StringFunctions.h"
+#include "views/ColorScheme.h"
+
+namespace tunesorter {
+
+namespace {
+
+TMainMenus* gInstance = nullptr;
+
+// Each glow of "Go to this folder" gets a number; only the latest one switches the light off,
+// so a second glow started during the first lasts its full time.
+std::atomic<uint64_t> gGlowGeneration{0};
+
+void RunHook(const TMainMenuHooks::TProc& AProc) {
+  if (AProc) AProc();
+}
+
+}  // namespace
+
+TMainMenuHooks& MainMenuHooks() {
+  static TMainMenuHooks hooks;
+  return hooks;
+}
+
+TMainMenus::TMainMenus() : ui::Component(kComponentName) {
+  BuildMenus();
+  gInstance = this;
+}
+
+TMainMenus::~TMainMenus() {
+  if (gInstance == this) gInstance = nullptr;
+}
+
+TMainMenus& TMainMenus::Create(ui::Control& AMainWindow) {
+  auto menus = std::make_unique<TMainMenus>();
+  TMainMenus& result = *menus;
+  AMainWindow.AddComponent(std::move(menus));
+  return result;
+}
+
+TMainMenus* TMainMenus::Instance() {
+  return gInstance;
+}
+
+void TMainMenus::BuildMenus() {
+  fSettings.AddItem("miSetMoveToPath", "Choose folder",
+                    [this](ui::MenuItem&) { miSetMoveToPathClick(); });
+  fSettings.AddItem("miGotoThisFolder", "Go to this folder",
+                    [this](ui::MenuItem&) { miGotoThisFolderClick(); });
+  fSettings.AddItem("miChooseColorScheme", "Choose color scheme").Submenu();
+  fSettings.AddItem("miRemoteControlListnerOnOff", "Remote control listner on / off",
+                    [](ui::MenuItem&) { RunHook(MainMenuHooks().RemoteControlListnerOnOff); });
+  ui::MenuItem& splitter = fSettings.AddSeparator("miAdminSplitter");
+  splitter.SetVisible(false);
+  splitter.SetEnabled(false);
+  fSettings
+      .AddItem("miAddRegisterKey", "Add application to context menu",
+               [](ui::MenuItem&) { RunHook(MainMenuHooks().AddRegisterKey); })
+      .SetVisible(false);
+  fSettings
+      .AddItem("miDeleteRegisterKey", "Delete application from context menu",
+               [](ui::MenuItem&) { RunHook(MainMenuHooks().DeleteRegisterKey); })
+      .SetVisible(false);
+  fSettings.AddItem("miSetEmptyDestination", "Set destinatination path is empty",
+                    [this](ui::MenuItem&) { miSetEmptyDestinationClick(); });
+  fSettings.SetOnPopup([this](ui::PopupMenu&) { pmSettingsPopup(); });
+
+  fInfoPanel.AddItem("miGuide", "Guide", [](ui::MenuItem&) { RunHook(MainMenuHooks().Guide); });
+  fInfoPanel.AddSeparator("MenuItem4");
+  fInfoPanel
+      .AddItem("miVersion", "Version", [](ui::MenuItem&) { RunHook(MainMenuHooks().Version); })
+      .SetEnabled(false);
+
+  fActivateRC.AddItem("pmiActivateRC", "Activate remote control at startup",
+                      [this](ui::MenuItem&) { SetEnableRCOnStart(true); });
+  fActivateRC.AddItem("pmiDeactivateRC", "Deactivate remote control at startup",
+                      [this](ui::MenuItem&) { SetEnableRCOnStart(false); });
+
+  fEnableRolldownOnStart.AddItem("pmiEnableRolldownOnStart", "Enable rolldown at startup",
+                                 [this](ui::MenuItem&) { SetEnableRolldownOnStart(true); });
+  fEnableRolldownOnStart.AddItem("pmiDisableRolldownOnStart", "Disable rolldown at startup",
+                                 [this](ui::MenuItem&) { SetEnableRolldownOnStart(false); });
+}
+
+ui::PopupMenu* TMainMenus::MenuByName(const std::string& AName) {
+  for (ui::PopupMenu* menu : {&fSettings, &fInfoPanel, &fActivateRC, &fEnableRolldownOnStart})
+    if (menu->Name() == AName) return menu;
+  return nullptr;
+}
+
+void TMainMenus::BuildSchemeMenu(const std::function<void(const std::string&)>& AShowMessage) {
+  ui::PopupMenu& schemes = fSettings.FindItem("miChooseColorScheme")->Submenu();
+  schemes.ClearItems();
+  fMenuImageList.Clear();
+  const auto show =
+      AShowMessage ? AShowMessage : [](const std::string& AText) { ShowMessage(AText); };
+  for (const TSchemeMenuItem& scheme : TColorSchemeMenu::Build(fMenuImageList, show)) {
+    ui::MenuItem& item = schemes.AddItem(scheme.Text, scheme.Text, [this](ui::MenuItem& AItem) {
+      ChooseSchemeMenuItemClick(AItem);
+    });
+    item.SetTagString(scheme.TagString);
+    item.SetTag(scheme.ImageIndex);
+    item.SetPicture(fMenuImageList.Picture(scheme.ImageIndex));
+  }
+}
+
+void TMainMenus::SetVersionText() {
+  fInfoPanel.FindItem("miVersion")->SetText(std::string("Version: ") + kVersion);
+}
+
+void TMainMenus::SetVersionEnabled(bool AEnabled) {
+  fInfoPanel.FindItem("miVersion")->SetEnabled(AEnabled);
+}
+
+void TMainMenus::SetAdminItemsVisible(bool AVisible) {
+  for (const char* name : {"miAdminSplitter", "miAddRegisterKey", "miDeleteRegisterKey"}) {
+    ui::MenuItem* item = fSettings.FindItem(name);
+    item->SetVisible(AVisible);
+    item->SetEnabled(AVisible);
+  }
+}
+
+bool TMainMenus::Open(const std::string& AMenu, int ATag, float AX, float AY,
+                      const std::string& AEnabledItem) {
+  ui::PopupMenu* menu = MenuByName(AMenu);
+  if (menu == nullptr) return false;
+  if (menu == &fSettings) fSettings.SetTag(ATag);
+  if (menu == &fActivateRC || menu == &fEnableRolldownOnStart) {
+    std::string enabled = AEnabledItem;
+    if (enabled.empty() && menu == &fActivateRC)
+      enabled = AppState.bEnableRCOnStart ? "pmiDeactivateRC" : "pmiActivateRC";
+    if (enabled.empty())
+      enabled = AppState.bEnableRolldownOnStart ? "pmiDisableRolldownOnStart"
+                                                : "pmiEnableRolldownOnStart";
+    for (int i = 0; i < menu->ItemCount(); ++i)
+      menu->Item(i).SetEnabled(menu->Item(i).Name() == enabled);
+  }
+  menu->Popup(AX, AY);
+  return true;
+}
+
+void TMainMenus::pmSettingsPopup() {
+  const bool forArea = fSettings.Tag() != 0;
+  fSettings.FindItem("miGotoThisFolder")->SetVisible(forArea);
+  fSettings.FindItem("miSetEmptyDestination")->SetVisible(forArea);
+  fSettings.FindItem("miChooseColorScheme")->SetVisible(!forArea);
+}
+
+ui::Control* TMainMenus::TaggedArea() {
+  const int tag = fSettings.Tag();
+  if (tag < 1 || tag > 4) return nullptr;
+  return TControlsCollection::BlockControl(tag + 1);  // blocks 2 to 5 are the target areas
+}
+
+void TMainMenus::miSetMoveToPathClick() {
+  const int tag = fSettings.Tag();
+  ui::Control* area = TaggedArea();
+  if (tag != 0 && area == nullptr) return;
+  const std::string start = tag == 0 ? AppState.sMainPath : GetTargetPath(area);
+  const std::string chosen = ui::ChooseFolder(kChooseFolderCaption, start);
+  if (chosen.empty()) return;
+  if (tag == 0) {
+    AppState.sMainPath = chosen;
+    if (TStringFunctions::Trim(chosen).empty()) return;
+    AppState.iCurrentTime = kStartPosition;
+    AppState.sComposition.clear();
+    TControlFunctions::OpenFolder(chosen, paReset, "", false);
+  } else {
+    SetTargetPath(area, chosen);
+  }
+  SaveConfig();
+}
+
+void TMainMenus::miGotoThisFolderClick() {
+  ui::Control* area = TaggedArea();
+  if (area == nullptr) return;
+  const std::string path = GetTargetPath(area);
+  if (path == AppState.sMainPath) return;
+  if (!path.empty() && DirectoryExists(path)) {
+    AppState.iCurrentTime = kStartPosition;
+    AppState.sComposition.clear();
+    TControlFunctions::OpenFolder(path, paRemember, "", false);
+  } else {
+    GlowCannotExecute(area);
+  }
+}
+
+void TMainMenus::GlowCannotExecute(ui::Control* AArea) {
+  const int block = TControlsCollection::ControlToBlock(AArea);
+  TControlsCollection::SetLighter(AArea, CannotExecuteColor(), true);
+  const uint64_t generation = ++gGlowGeneration;
+  // The worker belongs to the active window's factory, so the window stays until the light
+  // is off again; the control is looked up afresh by its block when the time is up.
+  TControlsCollection::ActiveThreadFactory().CreateFreeOnTerminateThread(
+      [block, generation](TThreadExt* AThread) {
+        for (int waited = 0; waited < kGlowMs && !AThread->Terminated(); waited += 50)
+          Thread::Sleep(50);
+        MainThread::Synchronize([block, generation] {
+          if (generation != gGlowGeneration) return;
+          if (ui::Control* area = TControlsCollection::BlockControl(block))
+            TControlsCollection::SetLighter(area, CannotExecuteColor(), false);
+        });
+      },
+      false);
+}
+
+void TMainMenus::miSetEmptyDestinationClick() {
+  if (ui::Control* area = TaggedArea()) SetTargetPath(area, "");
+  SaveConfig();
+}
+
+void TMainMenus::ChooseSchemeMenuItemClick(const ui::MenuItem& AItem) {
+  const TSchemeMenuItem scheme{AItem.Text(), AItem.TagString(), AItem.Tag()};
+  TColorSchemeMenu::Choose(scheme, *TControlsCollection::ActiveForm(),
+                           [](const std::string& AName) { AppState.sColorScheme = AName; });
+}
+
+void TMainMenus::SetEnableRCOnStart(bool AEnable) {
+  AppState.bEnableRCOnStart = AEnable;
+  SaveConfig();
+}
+
+void TMainMenus::SetEnableRolldownOnStart(bool AEnable) {
+  AppState.bEnableRolldownOnStart = AEnable;
+  SaveConfig();
+}
+
+bool OpenMainMenu(const std::string& AMenu, int ATag, float AX, float AY,
+                  const std::string& AEnabledItem) {
+  TMainMenus* menus = TMainMenus::Instance();
+  return menus != nullptr && menus->Open(AMenu, ATag, AX, AY, AEnabledItem);
+}
+
+}  // namespace tunesorter
