@@ -18,6 +18,7 @@
 #include "platform/ui/Shapes.h"
 #include "views/ColorScheme.h"
 #include "views/MainFormLayout.h"
+#include "views/MainMenus.h"
 
 namespace tunesorter {
 
@@ -54,15 +55,17 @@ void TfrmMain::FormCreate() {
   StartLogger();
   CommandListener = new TCommandListener(kCommandBatchLength);
   RemoveUpdateLeftovers();
-  // Not connected yet: the version menu item text and the button-click worker.
+  TMainMenus::Create(*this).SetVersionText();
+  // Not connected yet: the button-click worker.
   isCreationError = false;
   AppState.bAppVisible = true;
   CreateComposition();
   CreateVoicePlayer();
   // Not connected yet: the glow listener.
   TPlayList::Init();
-  // Not connected yet: the scheme pictures, the scheme and tray menus, the composition
-  // functions.
+  // Not connected yet: the scheme pictures.
+  TMainMenus::Instance()->BuildSchemeMenu();
+  // Not connected yet: the tray menu, the composition functions.
   AppState.iCurrentTime = 0;
   // Not connected yet: the composition's position, the time-line caret and the volume.
   SetPlayState(psStop);
