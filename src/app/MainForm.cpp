@@ -77,6 +77,10 @@ void TfrmMain::FormCreate() {
   });
   TControlsCollection::AttachEffects(this);
   AttachMouseHandlers(this);
+  SetPopupHook([](const TPopupRequest& ARequest) {
+    OpenMainMenu(ARequest.Menu, ARequest.Tag, ARequest.Position.X, ARequest.Position.Y,
+                 ARequest.EnabledItem);
+  });
   Show();
   BringWindowToFront();
   // Not connected yet: highlights and hints, the sound picture, the tray icon.
