@@ -5,7 +5,6 @@
 
 #include "app/AppState.h"
 #include "app/Settings.h"
-#include "collection/OpenFolder.h"
 #include "framework/ThreadExt.h"
 #include "framework/ThreadFactory.h"
 #include "interaction/ControlsCollection.h"
@@ -181,7 +180,7 @@ void TMainMenus::miSetMoveToPathClick() {
     if (TStringFunctions::Trim(chosen).empty()) return;
     AppState.iCurrentTime = kStartPosition;
     AppState.sComposition.clear();
-    TControlFunctions::OpenFolder(chosen, paReset, "", false);
+    if (MainMenuHooks().OpenFolder) MainMenuHooks().OpenFolder(chosen, paReset);
   } else {
     SetTargetPath(area, chosen);
   }
@@ -196,7 +195,7 @@ void TMainMenus::miGotoThisFolderClick() {
   if (!path.empty() && DirectoryExists(path)) {
     AppState.iCurrentTime = kStartPosition;
     AppState.sComposition.clear();
-    TControlFunctions::OpenFolder(path, paRemember, "", false);
+    if (MainMenuHooks().OpenFolder) MainMenuHooks().OpenFolder(path, paRemember);
   } else {
     GlowCannotExecute(area);
   }

@@ -10,13 +10,16 @@
 // the right-click handling over either window, through OpenMainMenu.
 //
 // Items whose work lives elsewhere (remote control, context-menu entries, guide, update) call
-// the procedures of MainMenuHooks(); an item without a procedure does nothing.
+// the procedures of MainMenuHooks(); an item without a procedure does nothing. Opening a folder
+// as the main path goes through MainMenuHooks().OpenFolder, which the start-up connects to
+// TControlFunctions::OpenFolder.
 //
 // Threading: main thread only.
 
 #include <functional>
 #include <string>
 
+#include "app/AppState.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/PopupMenu.h"
 #include "views/ColorSchemeMenu.h"
@@ -26,6 +29,10 @@ namespace tunesorter {
 // The procedures of the items that other parts of the program serve.
 struct TMainMenuHooks {
   using TProc = std::function<void()>;
+  // Opens AFolder as the main path, with no composition and duplicate mode off.
+  using TOpenFolderProc =
+      std::function<void(const std::string& AFolder, TLastMainPathAction ALastMainPathAction)>;
+  TOpenFolderProc OpenFolder;       // "Choose folder" (play button), "Go to this folder"
   TProc RemoteControlListnerOnOff;  // "Remote control listner on / off"
   TProc AddRegisterKey;             // "Add application to context menu"
   TProc DeleteRegisterKey;          // "Delete application from context menu"

@@ -54,6 +54,9 @@ class MainMenusTest : public testing::PlayerWindowTest {
     TSchemeColors colours;
     colours.CannotExecute = kCannotExecute;
     SetSchemeColors(colours);
+    MainMenuHooks().OpenFolder = [this](const std::string& AFolder, TLastMainPathAction AAction) {
+      fOpened.push_back(AFolder + "|" + std::to_string(AAction));
+    };
     fMenus = &TMainMenus::Create(Window());
     fMenus->BuildSchemeMenu([](const std::string& AText) { ADD_FAILURE() << AText; });
     fPreviousChooser =
@@ -67,6 +70,7 @@ class MainMenusTest : public testing::PlayerWindowTest {
          {"pmSettings", "pmInfoPanel", "pmActivateRC", "pmEnableRolldownOnStart"})
       fMenus->MenuByName(name)->Close();
     ui::SetChooseFolderHook(fPreviousChooser);
+    MainMenuHooks() = {};
     TColorScheme::SetFacesFolder({});
     PlayerWindowTest::TearDown();
   }
@@ -97,6 +101,7 @@ class MainMenusTest : public testing::PlayerWindowTest {
   TMainMenus* fMenus = nullptr;
   std::string fAnswer;
   std::vector<std::string> fAsked;
+  std::vector<std::string> fOpened;  // folder|TLastMainPathAction of each opening
   ui::ChooseFolderHook fPreviousChooser;
 };
 
@@ -221,6 +226,7 @@ TEST_F(MainMenusTest, ChoosingAFolderForACornerBindsItInTheActiveSetOnly) {
   ASSERT_TRUE(Pick(2, "miSetMoveToPath"));
   EXPECT_EQ(GetTargetPath(Area(2)), "/kept");
   EXPECT_EQ(LabelText(2), "/kept");
+  EXPECT_TRUE(fOpened.empty());
   EXPECT_FALSE(SettingsSaved());
 }
 
@@ -231,7 +237,7 @@ TEST_F(MainMenusTest, ChoosingAFolderForThePlayButtonOpensItFromTheStart) {
   fAnswer = Folder("after").string();
   ASSERT_TRUE(Pick(0, "miSetMoveToPath"));
   EXPECT_EQ(fAsked, std::vector<std::string>{"Choose folder:|" + Folder("before").string()});
-  FinishWorkers();
+  EXPECT_EQ(fOpened, std::vector<std::string>{fAnswer + "|2"});  // paReset
   EXPECT_EQ(AppState.sMainPath, fAnswer);
   EXPECT_EQ(AppState.iCurrentTime, kStartPosition);
   EXPECT_TRUE(AppState.sComposition.empty());
@@ -256,6 +262,7 @@ TEST_F(MainMenusTest, GoToThisFolderOnTheMainPathDoesNothingAndOnAMissingFolderO
   EXPECT_EQ(AppState.sComposition, "/main/song.mp3");
   EXPECT_EQ(AppState.iCurrentTime, 55555555);
   EXPECT_FALSE(SettingsSaved());
+  EXPECT_TRUE(fOpened.empty());
   // The glow goes out by itself after two seconds.
   EXPECT_TRUE(WaitUntil([&] { return !Glowing(2); }, 5000));
 }
@@ -266,8 +273,7 @@ TEST_F(MainMenusTest, GoToThisFolderOpensAnExistingCornerFolder) {
   const std::string corner = Folder("sorted").string();
   SetTargetPath(Area(4), corner);
   ASSERT_TRUE(Pick(4, "miGotoThisFolder"));
-  FinishWorkers();
-  EXPECT_EQ(AppState.sMainPath, corner);
+  EXPECT_EQ(fOpened, std::vector<std::string>{corner + "|1"});  // paRemember
   EXPECT_EQ(AppState.iCurrentTime, kStartPosition);
   EXPECT_FALSE(Glowing(4));
 }
