@@ -308,3 +308,45 @@ TEST_F(TimeLineTrackerTest, ThePlayListWindowsTrackerTakesPrecedence) {
 
 }  // namespace
 }  // namespace tunesorter
+
+namespace tunesorter {
+namespace {
+
+class RewindTest : public TimeLineTrackerTest {};
+
+// Without a composition the winding control flashes as can't-execute (rolled down, the tones
+// sound too) and no tracker winds.
+TEST_F(RewindTest, WithoutACompositionTheWindingControlFlashes) {
+  const std::vector<std::pair<void (*)(), int>> cases = {{RewindForwardDetected, 7},
+                                                         {RewindBackwardDetected, 9}};
+  CreateTimeLineTracker();
+  AppState.bAppVisible = false;
+  for (const auto& [rewind, block] : cases) {
+    SCOPED_TRACE(block);
+    ClearTones();
+    ui::Control* control = TControlsCollection::BlockToControl(block);
+    rewind();
+    EXPECT_EQ(MainTimeLineTracker.load()->RewindDirection(),
+              TTimeLineTrackingThread::kRewindNone);
+    EXPECT_EQ(Tones().size(), 3u);
+    for (const TTone& tone : Tones()) EXPECT_EQ(tone.Frequency, 300u);
+    EXPECT_TRUE(WaitUntil([control] {
+      return TControlsCollection::IsEffectEnabled(control, TControlsCollection::geLighter);
+    }));
+    FinishWorkers();
+  }
+}
+
+TEST_F(RewindTest, WithACompositionTheTrackerWinds) {
+  Mount(kSecond);
+  CreateTimeLineTracker();
+  TTimeLineTrackingThread* tracker = MainTimeLineTracker.load();
+  RewindForwardDetected();
+  EXPECT_EQ(tracker->RewindDirection(), TTimeLineTrackingThread::kRewindForward);
+  RewindBackwardDetected();
+  EXPECT_EQ(tracker->RewindDirection(), TTimeLineTrackingThread::kRewindBackward);
+  EXPECT_TRUE(Tones().empty());
+}
+
+}  // namespace
+}  // namespace tunesorter
