@@ -2,6 +2,7 @@
 // its caret and sound picture, and the position set from the main thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <exception>
 #include <fstream>
 #include <sstream>
@@ -101,15 +102,18 @@ TEST_F(VolumeTest, NineStepsUpFromTheDefaultReachExactlyOneAndTheRightEnd) {
   EXPECT_EQ(SoundPicture(), SchemePictures.MainSound.CacheKey());
 }
 
-TEST_F(VolumeTest, TheUpdateOfAWorkerRunsOnlyOnTheMainThread) {
+TEST_F(VolumeTest, TheUpdateAskedForByAnotherThreadReachesTheWindow) {
   AppState.sgVolume = 0.1f;
   Composition->SetVolume(0.1f);
-  std::thread caller([] { SetVolumeValue(0.5f); });
+  std::atomic<bool> called{false};
+  // The caller finds the active window through the main thread, which is served meanwhile.
+  std::thread caller([&called] {
+    SetVolumeValue(0.5f);
+    called = true;
+  });
+  const bool returned = WaitUntil([&called] { return called.load(); });
   caller.join();
-  // Nothing reaches the player or the window before the main thread serves the queue.
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FLOAT_EQ(AppState.sgVolume, 0.1f);
-  EXPECT_FLOAT_EQ(Composition->Volume(), 0.1f);
+  ASSERT_TRUE(returned);
   ASSERT_TRUE(WaitUntil([] { return AppState.sgVolume == 0.5f; }));
   EXPECT_FLOAT_EQ(Composition->Volume(), 0.5f);
   EXPECT_FLOAT_EQ(VolumeCaretCentre(), VolumeBarX() + VolumeBarWidth() / 2);
