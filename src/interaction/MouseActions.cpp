@@ -1,4 +1,5 @@
 // Connects the mouse handling to the actions of the other parts of the player.
+#include "interaction/EventProcedures.h"
 #include "interaction/MouseHandlers.h"
 #include "playback/TimeLineTrackingThread.h"
 #include "playback/Volume.h"
@@ -20,6 +21,8 @@ void ConnectTimeLineMouseActions() {
       TControlFunctions::UnHoldTracker(tracker);
     }
   };
+  actions.ApplicationVisible = TControlFunctions::ApplicationVisible;
+  actions.ChangeView = ChangeView;
   actions.SoundClickDetected = SoundClickDetected;
   actions.ShowSoundPicture = ShowSoundPicture;
 }
