@@ -3,19 +3,24 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/Commands.h"
 #include "app/ParamCatcherThread.h"
 #include "app/Program.h"
 #include "app/Settings.h"
+#include "collection/OpenFolder.h"
 #include "collection/PlayList.h"
 #include "framework/CommandListener.h"
 #include "framework/Logger.h"
 #include "interaction/ControlsCollection.h"
+#include "interaction/Highlight.h"
 #include "interaction/MouseHandlers.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
-#include "playback/Composition.h"
-#include "playback/Voice.h"
 #include "platform/ui/Shapes.h"
+#include "playback/Composition.h"
+#include "playback/PlayControl.h"
+#include "playback/SetStateThread.h"
+#include "playback/Voice.h"
 #include "views/ColorScheme.h"
 #include "views/MainFormLayout.h"
 #include "views/MainMenus.h"
@@ -65,10 +70,12 @@ void TfrmMain::FormCreate() {
   TPlayList::Init();
   // Not connected yet: the scheme pictures.
   TMainMenus::Instance()->BuildSchemeMenu();
-  // Not connected yet: the tray menu, the composition functions.
+  // Not connected yet: the tray menu. The composition functions need no hand-over: they find
+  // the main window as the active window of the controls collection.
   AppState.iCurrentTime = 0;
-  // Not connected yet: the composition's position, the time-line caret and the volume.
-  SetPlayState(psStop);
+  // Not connected yet: the composition's position, the time-line caret and the volume, the
+  // hold of the time-line trackers.
+  TSetStateThread::SetState(psStop, true);
   LoadSettings();
   // Labels invisible and shapes empty until the colour scheme dresses them.
   TColorScheme::SetLabelColor(*this, 0x0096009B);
@@ -83,16 +90,21 @@ void TfrmMain::FormCreate() {
   });
   Show();
   BringWindowToFront();
-  // Not connected yet: highlights and hints, the sound picture, the tray icon.
+  TControlFunctions::SetHighlights();
+  TControlFunctions::SetHints();
+  // Not connected yet: the sound picture, the tray icon.
   if (ui::Control* remote = TControlsCollection::BlockControl(36, this)) remote->SetVisible(false);
   PlayListGeometry = TWindowGeometry::StartValues();
   // Not connected yet: the context-menu items and the version check.
+  RegisterCommands();
   CreateParamCatcher();
   // Not connected yet: the keyboard hook (only when the catcher was created).
   TColorScheme::Apply(*this, AppState.sColorScheme);
-  // Not connected yet: the main path with CommandLineArgument, the time-line tracker, the
-  // remote control at start.
+  OpenMainPathAtStartUp(CommandLineArgument);
+  // Not connected yet: the time-line tracker, the remote control at start.
   TLogger::AddLog("frmMain.Create finished", kMessageLog);
+  // Commands that arrived during the start-up run now.
+  StartCommands();
 }
 
 void TfrmMain::StartLogger() {
@@ -157,8 +169,10 @@ void TfrmMain::FormClose() {
 }
 
 void TfrmMain::CloseApp() {
-  // Not connected yet: host discovery, the remote-control server, the time-line tracker, and
-  // copying the composition's position and volume into AppState.
+  // Mailbox commands that arrive from now on are dropped.
+  StopCommands();
+  // Not connected yet: host discovery, the remote-control server, the time-line tracker.
+  SaveLoadedPosition();
   SaveConfig();
   FreeComposition();
   // Not connected yet: the tray menu, the hint timers, the tray icon.
@@ -168,7 +182,16 @@ void TfrmMain::CloseApp() {
   TPlayList::UnInit();
   TLogger::AddLog("finished", kMessageLog);
   TLogger::UnInit();
-  // Not connected yet: the checks that the play-state and title workers are gone.
+  TControlFunctions::CheckThreadsFree();
+}
+
+void TfrmMain::SaveLoadedPosition() {
+  // Only a loaded composition has a position and a volume of its own. While nothing is loaded
+  // (stopped, a failed mount, a main path that is gone) the player reads 0 for both: AppState
+  // keeps the saved position and the user's volume instead.
+  if (Composition == nullptr || Composition->FileName().empty()) return;
+  AppState.iCurrentTime = Composition->CurrentTime();
+  AppState.sgVolume = Composition->Volume();
 }
 
 void TfrmMain::StopParamCatcher() {

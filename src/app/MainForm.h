@@ -38,6 +38,8 @@ class TfrmMain : public TBaseForm {
   void RemoveUpdateLeftovers();
   void CreateParamCatcher();
   void StopParamCatcher();
+  // Shutdown: the composition's position and volume into AppState, when a file is loaded.
+  void SaveLoadedPosition();
 
   bool fClosed = false;
 };

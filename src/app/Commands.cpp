@@ -1,0 +1,108 @@
+#include "app/Commands.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/CommandTable.h"
+#include "collection/OpenFolder.h"
+#include "interaction/ControlsCollection.h"
+#include "interaction/Highlight.h"
+#include "platform/MainThread.h"
+#include "playback/PlayControl.h"
+
+namespace tunesorter {
+
+namespace {
+
+enum class CommandsState { Starting, Running, Stopped };
+
+// Main thread only.
+CommandsState gState = CommandsState::Starting;
+std::vector<std::function<void()>> gKept;
+
+void RunOnMainThread(std::function<void()> AProc) {
+  switch (gState) {
+    case CommandsState::Starting:
+      gKept.push_back(std::move(AProc));
+      break;
+    case CommandsState::Running:
+      TControlFunctions::RunAfterOpening(std::move(AProc));
+      break;
+    case CommandsState::Stopped:
+      break;
+  }
+}
+
+// A slot that hands its procedure to the main thread.
+void SetMainThreadCommand(uint8_t ACode, std::function<void(const std::string&)> AProc) {
+  SetCommand(ACode, [proc = std::move(AProc)](const std::string& AArgument) {
+    MainThread::Queue(
+        [proc, AArgument] { RunOnMainThread([proc, AArgument] { proc(AArgument); }); });
+  });
+}
+
+void SetMainThreadCommand(uint8_t ACode, void (*AProc)()) {
+  SetMainThreadCommand(ACode, [AProc](const std::string&) { AProc(); });
+}
+
+// A target area of the active window by its block (2 to 5).
+void TargetOfBlock(int ABlock) {
+  if (ui::Control* target = TControlsCollection::BlockControl(ABlock)) TargetClickDetected(target);
+}
+
+}  // namespace
+
+void RegisterCommands() {
+  SetMainThreadCommand(cmPlayClick, PlayClickDetected);
+  SetMainThreadCommand(cmNextTrack, NextTrackClickDetected);
+  SetMainThreadCommand(cmPrevTrack, PrevTrackClickDetected);
+  SetMainThreadCommand(cmNextNSeconds, NextNSecondsClickDetected);
+  SetMainThreadCommand(cmPrevNSeconds, PrevNSecondsClickDetected);
+  SetMainThreadCommand(cmHandOver, HandOverDetected);
+  for (int code = cmTargetTopLeft; code <= cmTargetBottomRight; ++code) {
+    const int block = 2 + code - cmTargetTopLeft;
+    SetMainThreadCommand(static_cast<uint8_t>(code),
+                         [block](const std::string&) { TargetOfBlock(block); });
+  }
+  SetMainThreadCommand(cmCopyModeCycle, CopyModeCycleDetected);
+  for (int code = cmSetOfPaths0; code <= cmSetOfPaths4; ++code) {
+    const auto number = static_cast<uint8_t>(code - cmSetOfPaths0);
+    SetMainThreadCommand(static_cast<uint8_t>(code),
+                         [number](const std::string&) { SetOfPathsClickDetected(number); });
+  }
+  SetMainThreadCommand(cmMarkModeClick, MarkModeClickDetected);
+  SetMainThreadCommand(cmDuplicateModeClick, DuplicateModeClickDetected);
+}
+
+void StartCommands() {
+  gState = CommandsState::Running;
+  std::vector<std::function<void()>> kept;
+  kept.swap(gKept);
+  for (std::function<void()>& proc : kept) TControlFunctions::RunAfterOpening(std::move(proc));
+}
+
+void StopCommands() {
+  gState = CommandsState::Stopped;
+  gKept.clear();
+}
+
+void CopyModeCycleDetected() {
+  THighlight::HighlightCopyMode(static_cast<uint8_t>((AppState.btCopyMode + 1) % 3));
+}
+
+void SetOfPathsClickDetected(uint8_t ANumber) {
+  THighlight::HighlightSetOfPath(ANumber == AppState.btSetOfPathNumber ? 0 : ANumber);
+}
+
+void MarkModeClickDetected() {
+  THighlight::HighlightMarkMode(!AppState.bMarkModeOn);
+}
+
+void DuplicateModeClickDetected() {
+  TControlFunctions::OpenFolder(AppState.sMainPath, paNoChange, AppState.sComposition,
+                                !AppState.bDuplicateModeOn);
+}
+
+}  // namespace tunesorter

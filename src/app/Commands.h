@@ -1,0 +1,39 @@
+#pragma once
+// The procedures behind the mailbox commands (the shared memory mailbox of a second start and
+// of the keyboard hook) and the mode switches they share with the buttons.
+//
+// Threading decision: the parameter catcher calls DispatchCommand on its own thread, but every
+// procedure of the table touches main-thread structures (the play list, the controls, the
+// opening of folders). So each slot only queues its procedure to the main thread
+// (MainThread::Queue, first in, first out, the catcher never waits) and the procedure runs
+// there:
+// - before StartCommands (the start-up sequence has not finished) a command is kept and runs
+//   when StartCommands is called;
+// - while a folder is being opened (the opening serves queued calls while it waits for the
+//   play list) a command is kept and runs after the opening;
+// - after StopCommands (the shutdown sequence has begun) a command is dropped, so nothing
+//   reaches the composition or the play list while they are taken down.
+
+#include <cstdint>
+
+namespace tunesorter {
+
+// Fills the slots of the table: codes 1, 2, 3, 7, 8, 11, 12 to 16, 18 to 24. Any thread;
+// called by the start-up sequence before the parameter catcher starts.
+void RegisterCommands();
+// Start-up finished: the kept commands run, later ones run as they come. Main thread.
+void StartCommands();
+// Shutdown began: kept and later commands are dropped. Main thread.
+void StopCommands();
+
+// The mode switches (main thread).
+// Copy mode cycle of the global key: off -> copy -> move -> off.
+void CopyModeCycleDetected();
+// Set ANumber (0 to 4) becomes the active set, or set 0 when ANumber is already active.
+void SetOfPathsClickDetected(uint8_t ANumber);
+// Mark mode to the opposite.
+void MarkModeClickDetected();
+// Re-opens the main path with duplicate mode switched to the opposite.
+void DuplicateModeClickDetected();
+
+}  // namespace tunesorter

@@ -1,0 +1,114 @@
+// The mailbox commands: handed from the catcher's thread to the main thread, in order; kept
+// during an opening, dropped after the shutdown began.
+#include <gmock/gmock.h>
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppState.h"
+#include "app/CommandTable.h"
+#include "app/Commands.h"
+#include "collection/OpenFolder.h"
+#include "collection/PlayList.h"
+#include "platform/MainThread.h"
+#include "playback/Composition.h"
+#include "support/PlayerWindow.h"
+#include "support/SineWave.h"
+
+namespace tunesorter::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandsTest : public PlayerWindowTest {
+ protected:
+  void SetUp() override {
+    PlayerWindowTest::SetUp();
+    RegisterCommands();
+    StartCommands();
+  }
+  void TearDown() override {
+    StopCommands();
+    ClearCommands();
+    TControlFunctions::SetLeaveOnlyDuplicatesHook(nullptr);
+    PlayerWindowTest::TearDown();
+  }
+
+  // Dispatches the commands from another thread, as the parameter catcher does.
+  static void FromCatcherThread(const std::vector<std::pair<std::string, std::string>>& ACommands) {
+    std::thread catcher([&] {
+      for (const auto& [code, argument] : ACommands) DispatchCommand(code, argument);
+    });
+    catcher.join();
+  }
+
+  std::string MakeMusic(const std::string& AFolder) {
+    WriteSineWav((Folder(AFolder) / "a.wav").string(), 30);
+    WriteSineWav((Folder(AFolder) / "b.wav").string(), 30);
+    return Folder(AFolder).string();
+  }
+};
+
+TEST_F(CommandsTest, ModeCommandsRunOnTheMainThreadInTheirOrder) {
+  FromCatcherThread({{"16", ""}, {"16", ""}, {"23", ""}, {"20", ""}, {"20", ""}, {"21", ""}});
+  // Nothing ran on the catcher's thread.
+  EXPECT_EQ(AppState.btCopyMode, 0);
+  EXPECT_FALSE(AppState.bMarkModeOn);
+  EXPECT_EQ(AppState.btSetOfPathNumber, 0);
+
+  // copy -> move; mark on; set 2, set 2 again = set 0, then set 3.
+  EXPECT_TRUE(WaitUntil([] {
+    return AppState.btCopyMode == kCopyModeMove && AppState.bMarkModeOn &&
+           AppState.btSetOfPathNumber == 3;
+  }));
+  FromCatcherThread({{"16", ""}, {"23", ""}, {"277", ""}});  // 277 = 256 + 21: set 3 again
+  EXPECT_TRUE(WaitUntil([] {
+    return AppState.btCopyMode == kCopyModeOff && !AppState.bMarkModeOn &&
+           AppState.btSetOfPathNumber == 0;
+  }));
+}
+
+TEST_F(CommandsTest, CommandDuringAnOpeningRunsAfterIt) {
+  const std::string music = MakeMusic("music");
+  TControlFunctions::OpenFolder(music, paNoChange, {}, false);
+  bool ranInside = true;
+  bool onMainThread = false;
+  TControlFunctions::SetLeaveOnlyDuplicatesHook([&] {
+    onMainThread = MainThread::IsMainThread();
+    FromCatcherThread({{"23", ""}});
+    MainThread::CheckSynchronize();  // an opening serves queued calls while it waits
+    ranInside = AppState.bMarkModeOn;
+  });
+
+  FromCatcherThread({{"24", ""}});  // duplicate mode on: a re-opening
+  ASSERT_TRUE(WaitUntil([] { return AppState.bDuplicateModeOn; }));
+
+  EXPECT_TRUE(onMainThread);
+  EXPECT_FALSE(ranInside);
+  EXPECT_TRUE(WaitUntil([] { return AppState.bMarkModeOn; }));
+}
+
+TEST_F(CommandsTest, CommandsAfterTheShutdownBeganAreDropped) {
+  StopCommands();
+  FromCatcherThread({{"23", ""}, {"16", ""}});
+  WaitUntil([] { return false; }, 200);
+  EXPECT_FALSE(AppState.bMarkModeOn);
+  EXPECT_EQ(AppState.btCopyMode, 0);
+}
+
+TEST_F(CommandsTest, HandOverCommandOpensTheFolderItNames) {
+  const std::string music = MakeMusic("music");
+  FromCatcherThread({{"11", music}});
+  ASSERT_TRUE(WaitUntil([&] { return AppState.sMainPath == music; }));
+  EXPECT_EQ(TPlayList::Items().size(), 2u);
+  EXPECT_TRUE(WaitUntil([] {
+    return Composition->FileName() == TPlayList::GetFirstComposition() &&
+           Composition->PlayState() == psPlay;
+  }));
+}
+
+}  // namespace
+}  // namespace tunesorter::testing
