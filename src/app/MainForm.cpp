@@ -11,6 +11,7 @@
 #include "collection/PlayList.h"
 #include "framework/CommandListener.h"
 #include "framework/Logger.h"
+#include "interaction/ButtonClickThread.h"
 #include "interaction/ControlsCollection.h"
 #include "interaction/Highlight.h"
 #include "interaction/MouseHandlers.h"
@@ -61,7 +62,7 @@ void TfrmMain::FormCreate() {
   CommandListener = new TCommandListener(kCommandBatchLength);
   RemoveUpdateLeftovers();
   TMainMenus::Create(*this).SetVersionText();
-  // Not connected yet: the button-click worker.
+  TButtonClickThread::Init();
   isCreationError = false;
   AppState.bAppVisible = true;
   CreateComposition();
