@@ -139,7 +139,10 @@ TEST(Program, ADamagedSettingsFileIsReportedAndReplacedAtShutdown) {
   ASSERT_TRUE(harness.WaitUntilRunning()) << player.Output();
   player.Terminate();
   ASSERT_EQ(player.WaitForExit(), 0);
-  EXPECT_THAT(harness.Messages(), ElementsAre("Cant load Tunesorter.conf"));
+  // The load reports it, then the highlights' immediate save of the last main path meets the
+  // same damaged file during the start-up.
+  EXPECT_THAT(harness.Messages(), ElementsAre("Cant load Tunesorter.conf",
+                                              "Cant load " + harness.PathOf("Tunesorter.conf")));
   EXPECT_THAT(harness.ReadSettings().value_or(""),
               HasSubstr("<ColorScheme>Steampunk</ColorScheme>"));
 }
