@@ -9,6 +9,7 @@
 #include "collection/OpenFolder.h"
 #include "interaction/ControlsCollection.h"
 #include "interaction/Highlight.h"
+#include "interaction/MouseHandlers.h"
 #include "platform/MainThread.h"
 #include "playback/PlayControl.h"
 
@@ -74,6 +75,22 @@ void RegisterCommands() {
   }
   SetMainThreadCommand(cmMarkModeClick, MarkModeClickDetected);
   SetMainThreadCommand(cmDuplicateModeClick, DuplicateModeClickDetected);
+}
+
+void ConnectMouseActions() {
+  TMouseActions& actions = MouseActions();
+  actions.PlayClickDetected = PlayClickDetected;
+  actions.TargetClickDetected = TargetClickDetected;
+  actions.NextTrackClickDetected = NextTrackClickDetected;
+  actions.PrevTrackClickDetected = PrevTrackClickDetected;
+  actions.NextNSecondsClickDetected = NextNSecondsClickDetected;
+  actions.PrevNSecondsClickDetected = PrevNSecondsClickDetected;
+  actions.CompositionClickDetected = CompositionClickDetected;
+  actions.BackToLastMainPathClickDetected = BackToLastMainPathClickDetected;
+  actions.MarkModeClickDetected = MarkModeClickDetected;
+  actions.DuplicateModeClickDetected = DuplicateModeClickDetected;
+  actions.SetOfPathsClickDetected = SetOfPathsClickDetected;
+  actions.PlayControlDropDetected = PlayControlDropDetected;
 }
 
 void StartCommands() {

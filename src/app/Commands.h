@@ -21,6 +21,9 @@ namespace tunesorter {
 // Fills the slots of the table: codes 1, 2, 3, 7, 8, 11, 12 to 16, 18 to 24. Any thread;
 // called by the start-up sequence before the parameter catcher starts.
 void RegisterCommands();
+// Connects the click and drop actions of the mouse handling that these procedures, the play
+// control and the folder openers serve. Main thread, before the windows get their handlers.
+void ConnectMouseActions();
 // Start-up finished: the kept commands run, later ones run as they come. Main thread.
 void StartCommands();
 // Shutdown began: kept and later commands are dropped. Main thread.

@@ -84,6 +84,7 @@ void TfrmMain::FormCreate() {
     if (auto* shape = dynamic_cast<ui::Shape*>(&AControl)) shape->SetFillColor(0);
   });
   TControlsCollection::AttachEffects(this);
+  ConnectMouseActions();
   AttachMouseHandlers(this);
   SetPopupHook([](const TPopupRequest& ARequest) {
     OpenMainMenu(ARequest.Menu, ARequest.Tag, ARequest.Position.X, ARequest.Position.Y,
