@@ -8,6 +8,7 @@
 #include "app/CommandTable.h"
 #include "collection/OpenFolder.h"
 #include "interaction/ControlsCollection.h"
+#include "interaction/EventProcedures.h"
 #include "interaction/Highlight.h"
 #include "interaction/MouseHandlers.h"
 #include "platform/MainThread.h"
@@ -107,19 +108,6 @@ void StopCommands() {
 
 void CopyModeCycleDetected() {
   THighlight::HighlightCopyMode(static_cast<uint8_t>((AppState.btCopyMode + 1) % 3));
-}
-
-void SetOfPathsClickDetected(uint8_t ANumber) {
-  THighlight::HighlightSetOfPath(ANumber == AppState.btSetOfPathNumber ? 0 : ANumber);
-}
-
-void MarkModeClickDetected() {
-  THighlight::HighlightMarkMode(!AppState.bMarkModeOn);
-}
-
-void DuplicateModeClickDetected() {
-  TControlFunctions::OpenFolder(AppState.sMainPath, paNoChange, AppState.sComposition,
-                                !AppState.bDuplicateModeOn);
 }
 
 }  // namespace tunesorter

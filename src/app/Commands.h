@@ -1,6 +1,6 @@
 #pragma once
 // The procedures behind the mailbox commands (the shared memory mailbox of a second start and
-// of the keyboard hook) and the mode switches they share with the buttons.
+// of the keyboard hook), the copy-mode cycle of the global key, and the click actions.
 //
 // Threading decision: the parameter catcher calls DispatchCommand on its own thread, but every
 // procedure of the table touches main-thread structures (the play list, the controls, the
@@ -29,14 +29,7 @@ void StartCommands();
 // Shutdown began: kept and later commands are dropped. Main thread.
 void StopCommands();
 
-// The mode switches (main thread).
-// Copy mode cycle of the global key: off -> copy -> move -> off.
+// The copy mode cycle of the global key: off -> copy -> move -> off. Main thread.
 void CopyModeCycleDetected();
-// Set ANumber (0 to 4) becomes the active set, or set 0 when ANumber is already active.
-void SetOfPathsClickDetected(uint8_t ANumber);
-// Mark mode to the opposite.
-void MarkModeClickDetected();
-// Re-opens the main path with duplicate mode switched to the opposite.
-void DuplicateModeClickDetected();
 
 }  // namespace tunesorter
