@@ -74,6 +74,10 @@ TEST_F(CommandsTest, ModeCommandsRunOnTheMainThreadInTheirOrder) {
 TEST_F(CommandsTest, CommandDuringAnOpeningRunsAfterIt) {
   const std::string music = MakeMusic("music");
   TControlFunctions::OpenFolder(music, paNoChange, {}, false);
+  // The first mount ends before the re-opening: a play-state change from a mount worker and
+  // one from the opening at the same time are not supported.
+  ASSERT_TRUE(WaitUntil([] { return Composition->PlayState() == psPlay; }));
+  FinishWorkers();
   bool ranInside = true;
   bool onMainThread = false;
   TControlFunctions::SetLeaveOnlyDuplicatesHook([&] {
