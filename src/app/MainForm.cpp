@@ -19,6 +19,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ui/Shapes.h"
 #include "playback/Composition.h"
+#include "playback/MediaCompositionTrackingThread.h"
 #include "playback/PlayControl.h"
 #include "playback/SetStateThread.h"
 #include "playback/Voice.h"
@@ -66,6 +67,8 @@ void TfrmMain::FormCreate() {
   isCreationError = false;
   AppState.bAppVisible = true;
   CreateComposition();
+  // A file that ends while playing steps to the next one, as the next button does.
+  TMediaCompositionTrackingThread::SetNextTrackAction(NextTrackClickDetected);
   CreateVoicePlayer();
   // Not connected yet: the glow listener.
   TPlayList::Init();
@@ -176,6 +179,7 @@ void TfrmMain::CloseApp() {
   // Not connected yet: host discovery, the remote-control server, the time-line tracker.
   SaveLoadedPosition();
   SaveConfig();
+  TMediaCompositionTrackingThread::SetNextTrackAction(nullptr);
   FreeComposition();
   // Not connected yet: the tray menu, the hint timers, the tray icon.
   StopParamCatcher();

@@ -132,6 +132,20 @@ TEST_F(PlayerProgramTest, FolderOpenedAtStartUpPlaysAndNextAndPreviousWrapAround
   EXPECT_EQ(Setting(fHarness, "Volume"), "0.5");
 }
 
+TEST_F(PlayerProgramTest, AFileThatEndsWhilePlayingGivesWayToTheNextOne) {
+  const std::string shortFolder = fHarness.Folder() + "../short";
+  for (const char* name : {"a.wav", "b.wav"}) WriteSineWav(shortFolder + "/" + name, 2);
+  fHarness.WriteSettings(Settings(fs::weakly_canonical(shortFolder).string(), 0, fTarget));
+  ProgramProcess& player = Start();
+  const std::string first = WaitForNewComposition(fHarness, "");
+  ASSERT_NE(first, "") << player.Output();
+  // No command: the end of the two-second file mounts the other one.
+  const std::string second = WaitForNewComposition(fHarness, first);
+  EXPECT_NE(second, "");
+  EXPECT_NE(second, first);
+  Stop(player);
+}
+
 TEST_F(PlayerProgramTest, CornerCommandInMoveModeMovesThePlayingFileUnderAFreeNameAndPlaysOn) {
   // Every name of the folder is taken in the target already.
   for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
