@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "app/CommandTable.h"
+#include "app/MainForm.h"
 #include "collection/OpenFolder.h"
 #include "interaction/ControlsCollection.h"
 #include "interaction/EventProcedures.h"
@@ -13,6 +14,9 @@
 #include "interaction/MouseHandlers.h"
 #include "platform/MainThread.h"
 #include "playback/PlayControl.h"
+#include "playback/SetStateThread.h"
+#include "playback/TimeLineTrackingThread.h"
+#include "playback/Volume.h"
 
 namespace tunesorter {
 
@@ -23,6 +27,7 @@ enum class CommandsState { Starting, Running, Stopped };
 // Main thread only.
 CommandsState gState = CommandsState::Starting;
 std::vector<std::function<void()>> gKept;
+std::function<void()> gRemoveShellEntries;
 
 void RunOnMainThread(std::function<void()> AProc) {
   switch (gState) {
@@ -76,6 +81,29 @@ void RegisterCommands() {
   }
   SetMainThreadCommand(cmMarkModeClick, MarkModeClickDetected);
   SetMainThreadCommand(cmDuplicateModeClick, DuplicateModeClickDetected);
+  SetMainThreadCommand(cmVolumeUp, [](const std::string&) { TControlFunctions::VolumeStep(sdUp); });
+  SetMainThreadCommand(cmVolumeDown,
+                       [](const std::string&) { TControlFunctions::VolumeStep(sdDown); });
+  SetMainThreadCommand(cmSoundClick, SoundClickDetected);
+  SetMainThreadCommand(cmChangeView, ChangeView);
+  SetMainThreadCommand(cmApplicationVisible, [](const std::string&) {
+    TControlFunctions::ApplicationVisible(!AppState.bAppVisible);
+  });
+  SetMainThreadCommand(cmUninstall, UninstallDetected);
+  SetMainThreadCommand(cmRewindForward, RewindForwardDetected);
+  SetMainThreadCommand(cmRewindBackward, RewindBackwardDetected);
+  SetMainThreadCommand(cmHold, HoldDetected);
+}
+
+void SetRemoveShellEntriesHook(std::function<void()> AHook) {
+  gRemoveShellEntries = std::move(AHook);
+}
+
+void UninstallDetected() {
+  TControlFunctions::HoldTrackers();
+  TSetStateThread::SetState(psStop, true);
+  if (gRemoveShellEntries) gRemoveShellEntries();
+  if (frmMain) frmMain->Close();
 }
 
 void ConnectMouseActions() {

@@ -15,11 +15,12 @@
 //   reaches the composition or the play list while they are taken down.
 
 #include <cstdint>
+#include <functional>
 
 namespace tunesorter {
 
-// Fills the slots of the table: codes 1, 2, 3, 7, 8, 11, 12 to 16, 18 to 24. Any thread;
-// called by the start-up sequence before the parameter catcher starts.
+// Fills the slots of the table: codes 1 to 16, 18 to 25 and 27 to 29. Any thread; called by
+// the start-up sequence before the parameter catcher starts.
 void RegisterCommands();
 // Connects the click and drop actions of the mouse handling that these procedures, the play
 // control and the folder openers serve. Main thread, before the windows get their handlers.
@@ -31,5 +32,13 @@ void StopCommands();
 
 // The copy mode cycle of the global key: off -> copy -> move -> off. Main thread.
 void CopyModeCycleDetected();
+
+// Code 25, a second start with the uninstall switch: the time-line trackers held, playback
+// stopped, the shell's context-menu entries removed (through the hook below) and the main
+// window closed, which ends the program. Main thread.
+void UninstallDetected();
+// Removes the shell's context-menu entries of the program; empty until the shell integration
+// exists, and the uninstall then only stops and closes. Main thread.
+void SetRemoveShellEntriesHook(std::function<void()> AHook);
 
 }  // namespace tunesorter

@@ -13,8 +13,10 @@
 #include "framework/Logger.h"
 #include "interaction/ButtonClickThread.h"
 #include "interaction/ControlsCollection.h"
+#include "interaction/EventProcedures.h"
 #include "interaction/Highlight.h"
 #include "interaction/MouseHandlers.h"
+#include "platform/MainThread.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ui/Shapes.h"
@@ -22,7 +24,9 @@
 #include "playback/MediaCompositionTrackingThread.h"
 #include "playback/PlayControl.h"
 #include "playback/SetStateThread.h"
+#include "playback/TimeLineTrackingThread.h"
 #include "playback/Voice.h"
+#include "playback/Volume.h"
 #include "views/ColorScheme.h"
 #include "views/MainFormLayout.h"
 #include "views/MainMenus.h"
@@ -36,6 +40,7 @@ namespace {
 constexpr uint16_t kLogQueueLength = 1000;
 constexpr uint16_t kCommandBatchLength = 1000;
 constexpr uint8_t kMessageLog = 0;
+constexpr int kVolumeUpdateTimeOutMs = 10000;
 
 }  // namespace
 
@@ -76,9 +81,10 @@ void TfrmMain::FormCreate() {
   TMainMenus::Instance()->BuildSchemeMenu();
   // Not connected yet: the tray menu. The composition functions need no hand-over: they find
   // the main window as the active window of the controls collection.
-  AppState.iCurrentTime = 0;
-  // Not connected yet: the composition's position, the time-line caret and the volume, the
-  // hold of the time-line trackers.
+  SetCurrentTimeValue(0);
+  SetVolumeValue(0.0f);
+  TControlFunctions::HoldTrackers();
+  WaitForVolumeUpdate();
   TSetStateThread::SetState(psStop, true);
   LoadSettings();
   // Labels invisible and shapes empty until the colour scheme dresses them.
@@ -97,7 +103,9 @@ void TfrmMain::FormCreate() {
   BringWindowToFront();
   TControlFunctions::SetHighlights();
   TControlFunctions::SetHints();
-  // Not connected yet: the sound picture, the tray icon.
+  ShowSoundPicture();
+  // Not connected yet: the tray icon. Without it the roll-down minimises the window.
+  ConnectRollDown();
   if (ui::Control* remote = TControlsCollection::BlockControl(36, this)) remote->SetVisible(false);
   PlayListGeometry = TWindowGeometry::StartValues();
   // Not connected yet: the context-menu items and the version check.
@@ -106,7 +114,8 @@ void TfrmMain::FormCreate() {
   // Not connected yet: the keyboard hook (only when the catcher was created).
   TColorScheme::Apply(*this, AppState.sColorScheme);
   OpenMainPathAtStartUp(CommandLineArgument);
-  // Not connected yet: the time-line tracker, the remote control at start.
+  CreateTimeLineTracker();
+  // Not connected yet: the remote control at start.
   TLogger::AddLog("frmMain.Create finished", kMessageLog);
   // Commands that arrived during the start-up run now.
   StartCommands();
@@ -134,6 +143,19 @@ void TfrmMain::RemoveUpdateLeftovers() {
   }
 }
 
+void TfrmMain::WaitForVolumeUpdate() {
+  // The volume of the start is set by a worker; its update must have run before the settings
+  // bring the user's volume, or it would overwrite that volume with 0.
+  MainThread::ServeUntil([] { return !VolumeUpdatePending(); }, kVolumeUpdateTimeOutMs, 5);
+}
+
+void TfrmMain::ConnectRollDown() {
+  // No tray icon of ours exists, so a rolled-down window is minimised: the desktop keeps a
+  // way back to it.
+  SetRollDownHooks({[] { return false; }, [](ui::Form& AWindow) { AWindow.Minimize(); },
+                    [](ui::Form& AWindow) { AWindow.Restore(); }});
+}
+
 void TfrmMain::CreateParamCatcher() {
   ParamCatcher = Thread::New<TParamCatcherThread>(MemoryFileName());
   if (!ParamCatcher->GetMemoryFileCreationResult()) {
@@ -152,7 +174,18 @@ void TfrmMain::FormActivate() {
 }
 
 void TfrmMain::FormPaint() {
-  // Not connected yet: the start-up roll-down while AppState.bRolldownOnFirstPaint is set.
+  // While the start-up roll-down is pending every paint rolls the application down. It runs
+  // after the paint, not inside it: the roll-down waits for the time-line tracker and changes
+  // the window's state, neither of which belongs in a paint.
+  if (!AppState.bRolldownOnFirstPaint || !AppState.bAppVisible || fRolldownQueued) return;
+  fRolldownQueued = true;
+  // The window may be gone when the call runs: it finds the window again.
+  MainThread::Queue([] {
+    if (frmMain == nullptr) return;
+    frmMain->fRolldownQueued = false;
+    if (frmMain->fClosed || !AppState.bRolldownOnFirstPaint || !AppState.bAppVisible) return;
+    TControlFunctions::ApplicationVisible(false);
+  });
 }
 
 void TfrmMain::ccCloseClick() {
@@ -176,7 +209,8 @@ void TfrmMain::FormClose() {
 void TfrmMain::CloseApp() {
   // Mailbox commands that arrive from now on are dropped.
   StopCommands();
-  // Not connected yet: host discovery, the remote-control server, the time-line tracker.
+  // Not connected yet: host discovery, the remote-control server.
+  StopTimeLineTracker(MainTimeLineTracker.load());
   SaveLoadedPosition();
   SaveConfig();
   TMediaCompositionTrackingThread::SetNextTrackAction(nullptr);

@@ -36,12 +36,18 @@ class TfrmMain : public TBaseForm {
  private:
   void StartLogger();
   void RemoveUpdateLeftovers();
+  // Start-up: serves the main thread until the volume update of the start has run.
+  void WaitForVolumeUpdate();
+  // Rolling down and showing again: minimise and restore, as there is no tray icon.
+  void ConnectRollDown();
   void CreateParamCatcher();
   void StopParamCatcher();
   // Shutdown: the composition's position and volume into AppState, when a file is loaded.
   void SaveLoadedPosition();
 
   bool fClosed = false;
+  // A start-up roll-down has been queued by a paint and has not run yet.
+  bool fRolldownQueued = false;
 };
 
 extern TfrmMain* frmMain;

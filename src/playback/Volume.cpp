@@ -92,6 +92,10 @@ void SetVolumeValue(float AVolume) {
       false);
 }
 
+bool VolumeUpdatePending() {
+  return gAppliedVolumeRequest < gVolumeRequests.load();
+}
+
 void ShowSoundPicture() {
   ui::Form* window = TControlsCollection::ActiveForm();
   const bool playList = IsPlayListWindow(window);

@@ -22,6 +22,10 @@ void SetCurrentTimeValue(int64_t ATime);
 // Exception("SetVolumeValue: <message>").
 void SetVolumeValue(float AVolume);
 
+// True while the update of the latest SetVolumeValue call has not run on the main thread.
+// Main thread.
+bool VolumeUpdatePending();
+
 // The sound button of the active window shows the scheme's sound picture when
 // AppState.sgVolume > 0 and the mute picture otherwise: the main window's pair while only the
 // main window exists, the play-list window's own pair while that window exists. Main thread.

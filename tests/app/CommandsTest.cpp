@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 
 #include <atomic>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,10 +15,13 @@
 #include "app/AppState.h"
 #include "app/CommandTable.h"
 #include "app/Commands.h"
+#include "app/Settings.h"
 #include "collection/OpenFolder.h"
 #include "collection/PlayList.h"
+#include "interaction/EventProcedures.h"
 #include "platform/MainThread.h"
 #include "playback/Composition.h"
+#include "playback/TimeLineTrackingThread.h"
 #include "support/PlayerWindow.h"
 #include "support/SineWave.h"
 
@@ -43,6 +50,13 @@ class CommandsTest : public PlayerWindowTest {
       for (const auto& [code, argument] : ACommands) DispatchCommand(code, argument);
     });
     catcher.join();
+  }
+
+  static std::string SettingsText() {
+    std::ifstream file(SettingsFilePath());
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
   }
 
   std::string MakeMusic(const std::string& AFolder) {
@@ -112,6 +126,53 @@ TEST_F(CommandsTest, HandOverCommandOpensTheFolderItNames) {
     return Composition->FileName() == TPlayList::GetFirstComposition() &&
            Composition->PlayState() == psPlay;
   }));
+}
+
+TEST_F(CommandsTest, VolumeViewHoldRewindAndUninstallCommandsReachTheirProcedures) {
+  Window().Show();
+  CreateTimeLineTracker();
+  std::vector<std::string> windowCalls;
+  SetRollDownHooks({[] { return false; }, [&](ui::Form&) { windowCalls.push_back("minimize"); },
+                    [&](ui::Form&) { windowCalls.push_back("restore"); }});
+  int shellEntriesRemoved = 0;
+  SetRemoveShellEntriesHook([&] { ++shellEntriesRemoved; });
+  AppState.sComposition = "/music/a.wav";  // winding needs a current composition
+  auto direction = [] { return MainTimeLineTracker.load()->RewindDirection(); };
+
+  struct Step {
+    const char* Code;
+    std::function<bool()> Done;
+  };
+  const Step steps[] = {
+      {"4", [] { return std::abs(AppState.sgVolume - 0.2f) < 1e-6f; }},
+      {"4", [] { return std::abs(AppState.sgVolume - 0.3f) < 1e-6f; }},
+      {"5", [] { return std::abs(AppState.sgVolume - 0.2f) < 1e-6f; }},
+      // Mute saves the settings at once.
+      {"6",
+       [] {
+         return AppState.sgVolume == 0.0f && AppState.sgLastVolume > 0.19f &&
+                SettingsText().find("<Volume>0</Volume>") != std::string::npos;
+       }},
+      {"6", [] { return std::abs(AppState.sgVolume - 0.2f) < 1e-6f; }},
+      {"10", [&] { return !AppState.bAppVisible && windowCalls.size() == 1; }},
+      {"10", [&] { return AppState.bAppVisible && windowCalls.size() == 2; }},
+      {"29", [] { return AppState.bHoldDetected; }},
+      {"27", [&] { return direction() == TTimeLineTrackingThread::kRewindForward; }},
+      {"28", [&] { return direction() == TTimeLineTrackingThread::kRewindBackward; }},
+      {"9", [] { return true; }},  // no play-list window: the main view stays
+      {"25", [&] { return shellEntriesRemoved == 1 && GetPlayState() == psStop; }},
+  };
+  AppState.SetPlayState(psPause);
+  for (const Step& step : steps) {
+    FromCatcherThread({{step.Code, ""}});
+    EXPECT_TRUE(WaitUntil(step.Done)) << "code " << step.Code;
+  }
+  EXPECT_EQ(windowCalls, (std::vector<std::string>{"minimize", "restore"}));
+  EXPECT_TRUE(Window().IsVisible());
+
+  SetRemoveShellEntriesHook(nullptr);
+  SetRollDownHooks({});
+  StopTimeLineTracker(MainTimeLineTracker.load());
 }
 
 }  // namespace

@@ -152,6 +152,18 @@ void Form::Hide() {
   if (fHost) fHost->HideWindow();
 }
 
+void Form::Minimize() {
+  if (fWindowVisible && fHost) fHost->MinimizeWindow();
+}
+
+void Form::Restore() {
+  if (fHost && fHost->IsWindowMinimized()) fHost->RestoreWindow();
+}
+
+bool Form::IsMinimized() const {
+  return fHost && fHost->IsWindowMinimized();
+}
+
 bool Form::Close() {
   if (fClosing) return false;
   fClosing = true;

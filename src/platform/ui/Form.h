@@ -29,6 +29,10 @@ class FormHost {
   virtual void Invalidate() = 0;
   virtual void ShowWindow() = 0;
   virtual void HideWindow() = 0;
+  // Minimises the window (the desktop shows it as an icon) and brings it back.
+  virtual void MinimizeWindow() = 0;
+  virtual void RestoreWindow() = 0;
+  virtual bool IsWindowMinimized() const = 0;
   // Closes the window for good (the application may end when it was the last one).
   virtual void CloseWindow() = 0;
   virtual void MoveWindow(int ALeft, int ATop) = 0;
@@ -78,6 +82,10 @@ class Form : public Control {
   void Show();
   void Hide();
   bool IsVisible() const { return fWindowVisible; }
+  // Minimises a shown window; Restore brings a minimised window back (nothing otherwise).
+  void Minimize();
+  void Restore();
+  bool IsMinimized() const;
   // Asks to close: OnCloseQuery may refuse (returns false); then OnClose picks the action
   // (default Hide) and the window goes. Returns true when the form closed.
   bool Close();

@@ -98,6 +98,16 @@ void FormWidget::HideWindow() {
   hide();
 }
 
+void FormWidget::MinimizeWindow() {
+  setWindowState(windowState() | Qt::WindowMinimized);
+}
+void FormWidget::RestoreWindow() {
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+}
+bool FormWidget::IsWindowMinimized() const {
+  return isMinimized();
+}
+
 void FormWidget::CloseWindow() {
   if (fInCloseEvent) {
     fAcceptClose = true;  // the close event being handled goes through

@@ -23,6 +23,9 @@ class FormWidget final : public QWidget, public FormHost {
   void Invalidate() override;
   void ShowWindow() override;
   void HideWindow() override;
+  void MinimizeWindow() override;
+  void RestoreWindow() override;
+  bool IsWindowMinimized() const override;
   void CloseWindow() override;
   void MoveWindow(int ALeft, int ATop) override;
   void ResizeWindow(int AWidth, int AHeight) override;
