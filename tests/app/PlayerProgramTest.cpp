@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/PlayerSettings.h"
 #include "support/ProgramHarness.h"
 #include "support/SineWave.h"
 
@@ -26,45 +27,8 @@ namespace fs = std::filesystem;
 using ::testing::IsEmpty;
 using tunesorter::testing::WriteSineWav;
 
-// The text of a General setting, empty when the file or the element is missing.
-std::string Setting(const ProgramHarness& AHarness, const std::string& AName) {
-  const std::string text = AHarness.ReadSettings().value_or("");
-  std::smatch match;
-  const std::regex element("<" + AName + ">([^<]*)</" + AName + ">");
-  return std::regex_search(text, match, element) ? match[1].str() : std::string();
-}
-
-bool WaitFor(const std::function<bool()>& ACondition, int ATimeOutMs = 20000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ATimeOutMs);
-  while (!ACondition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-// The setting changes from AOld (the mounted composition changed), and its new value. The
-// setting is written in the middle of a mount, while the player is paused for it; the mount
-// pipelines are not serialised, and a command that starts another mount within that pause
-// keeps the pause for good. So the wait goes on a little after the change.
-std::string WaitForNewComposition(const ProgramHarness& AHarness, const std::string& AOld) {
-  std::string now;
-  WaitFor([&] {
-    now = Setting(AHarness, "Composition");
-    return !now.empty() && now != AOld;
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  return now;
-}
-
 std::string Settings(const std::string& AMainPath, int ACopyMode, const std::string& ATopLeft) {
-  return "<Settings><General><MainPath>" + AMainPath + "</MainPath><LastMainPath/>" +
-         "<CurrentTime>200000</CurrentTime><Volume>0.5</Volume><LastVolume>0</LastVolume>" +
-         "<Composition/><CopyMode>" + std::to_string(ACopyMode) + "</CopyMode>" +
-         "<SetOfPathNumber>0</SetOfPathNumber><MarkModeOn>0</MarkModeOn>" +
-         "<ColorScheme>Steampunk</ColorScheme></General><SetOfPaths><SetNumber0><TopLeft>" +
-         ATopLeft + "</TopLeft></SetNumber0><SetNumber1/><SetNumber2/><SetNumber3/>" +
-         "<SetNumber4/></SetOfPaths></Settings>";
+  return SettingsXml({.MainPath = AMainPath, .CopyMode = ACopyMode, .TopLeft = ATopLeft});
 }
 
 class PlayerProgramTest : public ::testing::Test {
