@@ -66,6 +66,38 @@ void OpenAsDropped(const std::string& APath) {
   TControlFunctions::OpenFolder(APath, paReset, {}, false);
 }
 
+// The opening itself, in its turn of the mount line: no mount pipeline runs meanwhile, and the
+// one it starts waits until it has ended. Main thread.
+void OpenInTurn(const std::string& AFolderPath, TLastMainPathAction ALastMainPathAction,
+                std::string AComposition, bool ADuplicateModeOn) {
+  OpeningScope opening;
+
+  if (ALastMainPathAction == paRemember) {
+    THighlight::HighlightBackToMainPath(AppState.sMainPath);
+  } else if (ALastMainPathAction == paReset) {
+    THighlight::HighlightBackToMainPath({});
+  }
+  TSetStateThread::SetState(psStop, true);
+  AppState.bDuplicateModeOn = ADuplicateModeOn;
+  TControlFunctions::OpenFolderFinal(AFolderPath, ADuplicateModeOn);
+
+  if (!TPlayList::Items().empty()) {
+    TSetStateThread::SetState(psPlay, true);
+    int64_t startTime = AppState.iCurrentTime;
+    if (!AComposition.empty() && !InPlayList(AComposition)) AComposition.clear();
+    if (AComposition.empty()) {
+      AppState.sComposition = TPlayList::GetFirstComposition();
+      startTime = kStartPosition;
+    } else {
+      AppState.sComposition = AComposition;
+    }
+    TSetStateThread::SetState(psPlay, false);
+    // Mounting only: the composition playing before the opening is not sorted away.
+    TFunctions::MountComposition(AppState.sComposition, true, nullptr, startTime, false);
+  }
+  THighlight::HighlightDuplicateMode(AppState.bDuplicateModeOn);
+}
+
 }  // namespace
 
 namespace TControlFunctions {
@@ -94,36 +126,14 @@ void SetPlayListWindowRefreshHook(std::function<void()> AHook) {
 void OpenFolder(const std::string& AFolderPath, TLastMainPathAction ALastMainPathAction,
                 const std::string& AComposition, bool ADuplicateModeOn) {
   assert(MainThread::IsMainThread());
-  // Copies: the callers pass fields of AppState that the steps below change (the stop clears
-  // sComposition, the back button's reset clears sLastMainPath).
-  const std::string folderPath = AFolderPath;
-  std::string composition = AComposition;
-  if (folderPath.empty()) return;
-  OpeningScope opening;
-
-  if (ALastMainPathAction == paRemember) {
-    THighlight::HighlightBackToMainPath(AppState.sMainPath);
-  } else if (ALastMainPathAction == paReset) {
-    THighlight::HighlightBackToMainPath({});
-  }
-  TSetStateThread::SetState(psStop, true);
-  AppState.bDuplicateModeOn = ADuplicateModeOn;
-  OpenFolderFinal(folderPath, ADuplicateModeOn);
-
-  if (!TPlayList::Items().empty()) {
-    TSetStateThread::SetState(psPlay, true);
-    int64_t startTime = AppState.iCurrentTime;
-    if (!composition.empty() && !InPlayList(composition)) composition.clear();
-    if (composition.empty()) {
-      AppState.sComposition = TPlayList::GetFirstComposition();
-      startTime = kStartPosition;
-    } else {
-      AppState.sComposition = composition;
-    }
-    TSetStateThread::SetState(psPlay, false);
-    TFunctions::MountComposition(AppState.sComposition, true, nullptr, startTime);
-  }
-  THighlight::HighlightDuplicateMode(AppState.bDuplicateModeOn);
+  // Copies: the callers pass fields of AppState that the steps change (the stop clears
+  // sComposition, the back button's reset clears sLastMainPath), and a deferred opening runs
+  // after the caller has returned.
+  if (AFolderPath.empty()) return;
+  TFunctions::RunInMountTurn([folderPath = AFolderPath, ALastMainPathAction,
+                              composition = AComposition, ADuplicateModeOn] {
+    OpenInTurn(folderPath, ALastMainPathAction, composition, ADuplicateModeOn);
+  });
 }
 
 void OpenFolderFinal(const std::string& APath, bool ADuplicateModeOn) {

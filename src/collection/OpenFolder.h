@@ -22,7 +22,9 @@ namespace TControlFunctions {
 // outside the opened folder) is replaced by the first entry at the start position, so the
 // player never sits in the play state with nothing to step from. Does nothing for an empty
 // path. The arguments are copied at entry: they may name fields of AppState that the opening
-// itself changes.
+// itself changes. The opening takes its turn in the mount line (playback/MountQueue.h): when no
+// mount or opening is under way it is done when this returns; otherwise it is done on the main
+// thread after the ones asked for before it, and this returns at once.
 void OpenFolder(const std::string& AFolderPath, TLastMainPathAction ALastMainPathAction,
                 const std::string& AComposition, bool ADuplicateModeOn);
 // The part of the opening that builds the play list: a folder's play list, a single supported

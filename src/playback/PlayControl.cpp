@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
+#include <optional>
 
 #include "app/Settings.h"
 #include "collection/DeleteCompositionFromPlaylistThread.h"
@@ -16,6 +18,7 @@
 #include "platform/MessageBox.h"
 #include "playback/Composition.h"
 #include "playback/MediaController.h"
+#include "playback/MountQueue.h"
 #include "playback/RefreshTitleThread.h"
 #include "playback/SetStateThread.h"
 #include "playback/Voice.h"
@@ -98,39 +101,82 @@ TControlFunctions::TMountCompositoinResult InstallSteps(const std::string& AComp
   return TControlFunctions::mtMounted;
 }
 
-void MountPipeline(const std::string& AComposition, bool AGotoNext, ui::Control* AControl,
-                   int64_t ACurrentTime) {
-  ui::Control* sender = AControl ? AControl : TControlFunctions::GetMarkedLeafControl();
-  const TControlFunctions::TMoveCompositoinResult moved =
-      TControlFunctions::MoveComposition(sender, AGotoNext);
-  TControlFunctions::MoveCompositoinResultProcessing(sender, moved);
+// The arguments of one pipeline. ASortFor: the composition that was current when the pipeline
+// was asked for; std::nullopt when the pipeline does not sort.
+struct TPipelineRequest {
+  std::string Composition;
+  bool GotoNext = false;
+  ui::Control* Control = nullptr;
+  int64_t CurrentTime = 0;
+  std::optional<std::string> SortFor;
+};
+
+void MountPipeline(const TPipelineRequest& ARequest) {
+  ui::Control* sender =
+      ARequest.Control ? ARequest.Control : TControlFunctions::GetMarkedLeafControl();
+  TControlFunctions::TMoveCompositoinResult moved = TControlFunctions::mrNone;
+  if (ARequest.SortFor && *ARequest.SortFor == CurrentComposition()) {
+    moved = TControlFunctions::MoveComposition(sender, ARequest.GotoNext);
+    TControlFunctions::MoveCompositoinResultProcessing(sender, moved);
+  } else if (ARequest.SortFor) {
+    TLogger::AddLog("MountComposition: the composition to sort is no longer current", kMessageLog);
+  }
   const TControlFunctions::TMountCompositoinResult mounted =
-      TControlFunctions::MountCompositionFinal(moved, AComposition, AGotoNext, ACurrentTime);
+      TControlFunctions::MountCompositionFinal(moved, ARequest.Composition, ARequest.GotoNext,
+                                               ARequest.CurrentTime);
   TControlFunctions::MountCompositionResultProcessing(mounted);
 }
 
-}  // namespace
-
-void TFunctions::MountComposition(const std::string& AComposition, bool AGotoNext,
-                                  ui::Control* AControl, int64_t ACurrentTime) {
+// Runs AWork on a free-on-terminate worker of the active window's factory once the turn of
+// ATicket has come; counted in MountPipelinesRunning until it ends.
+void StartInTurn(TMountQueue::TTicket ATicket, std::function<void()> AWork) {
   TThreadFactory& factory = TControlsCollection::ActiveThreadFactory();
   ++gPipelinesRunning;
   try {
     factory.CreateFreeOnTerminateThread(
-        [AComposition, AGotoNext, AControl, ACurrentTime](TThreadExt*) {
+        [ATicket, work = std::move(AWork)](TThreadExt*) {
           struct TCount {
             ~TCount() {
               --gPipelinesRunning;
               MainThread::NotifyWake();
             }
           } count;
-          MountPipeline(AComposition, AGotoNext, AControl, ACurrentTime);
+          TMountTurn turn(ATicket);
+          work();
         },
         false);
   } catch (...) {
+    TMountQueue::Abandon(ATicket);
     --gPipelinesRunning;
     throw;
   }
+}
+
+}  // namespace
+
+void TFunctions::MountComposition(const std::string& AComposition, bool AGotoNext,
+                                  ui::Control* AControl, int64_t ACurrentTime, bool ASortCurrent) {
+  TPipelineRequest request{AComposition, AGotoNext, AControl, ACurrentTime, std::nullopt};
+  if (ASortCurrent) request.SortFor = CurrentComposition();
+  StartInTurn(TMountQueue::Reserve(), [request = std::move(request)] { MountPipeline(request); });
+}
+
+void TFunctions::RunInMountTurn(std::function<void()> AProc) {
+  assert(MainThread::IsMainThread());
+  if (TMountQueue::TryEnterNow()) {
+    struct TLeave {
+      ~TLeave() { TMountQueue::Leave(); }
+    } leave;
+    AProc();
+    return;
+  }
+  StartInTurn(TMountQueue::Reserve(), [proc = std::move(AProc)] {
+    try {
+      MainThread::Synchronize(proc);
+    } catch (...) {
+      MainThread::Queue([error = std::current_exception()] { MainThread::HandleException(error); });
+    }
+  });
 }
 
 int TFunctions::MountPipelinesRunning() {

@@ -7,7 +7,9 @@
 // Threading: the actions may be called from any thread (the main thread for clicks, the
 // parameter catcher for mailbox commands, the end-of-track tracker's queued call).
 // TFunctions::MountComposition returns at once: the pipeline runs on a free-on-terminate
-// worker of the active window's thread factory.
+// worker of the active window's thread factory. The pipelines and the openings of folders take
+// their turns in one line (playback/MountQueue.h): they run one at a time, in the order in
+// which they were asked for.
 
 #include <cstdint>
 #include <functional>
@@ -25,9 +27,20 @@ class Control;
 namespace TFunctions {
 // Starts the mount pipeline for AComposition (may be empty) and returns at once.
 // AControl: the corner that was activated, or none (then the marked corner is used).
+// The pipeline first sorts the current composition (moves, copies or marks it for the corner)
+// and then mounts AComposition. The sorting applies only to the composition that was current
+// when the pipeline was asked for: when another one has become current before the pipeline's
+// turn (a second click on a corner while the first one was still being carried out), nothing
+// is sorted. ASortCurrent false skips the sorting (an opening mounts its first composition).
 void MountComposition(const std::string& AComposition, bool AGotoNext, ui::Control* AControl,
-                      int64_t ACurrentTime);
-// The number of mount pipelines started and not yet ended (tests, benchmarks). Any thread.
+                      int64_t ACurrentTime, bool ASortCurrent = true);
+// Runs AProc on the main thread in its turn of the mount line: at once when the line is empty
+// (AProc has run when this returns), otherwise from a worker that waits for the turn and then
+// hands AProc to the main thread (this returns at once). Main thread only. An exception of a
+// deferred AProc goes to the main thread's unhandled-exception handler.
+void RunInMountTurn(std::function<void()> AProc);
+// The number of mount pipelines and deferred turns started and not yet ended (tests,
+// benchmarks). Any thread.
 int MountPipelinesRunning();
 }  // namespace TFunctions
 

@@ -6,6 +6,7 @@
 #include "app/AppState.h"
 #include "collection/PlayList.h"
 #include "collection/Text.h"
+#include "framework/SerialCallLock.h"
 #include "framework/ThreadFactory.h"
 #include "interaction/ControlsCollection.h"
 #include "platform/ui/Text.h"
@@ -31,6 +32,7 @@ std::function<void()>& PlayListRowsHandler() {
 }
 
 std::atomic<TRefreshTitleThread*> gRefreshTitleThread{nullptr};
+TSerialCallLock gRefreshTitleLock;
 
 bool PlayListWindowActive() {
   ui::Form* active = TControlsCollection::ActiveForm();
@@ -118,23 +120,25 @@ TRefreshTitleThread* TRefreshTitleThread::Current() {
 }
 
 void TRefreshTitleThread::RefreshTitle() {
-  if (TRefreshTitleThread* previous = gRefreshTitleThread.exchange(nullptr)) {
-    previous->WaitFor();
-    delete previous;
-  }
+  std::lock_guard serial(gRefreshTitleLock);
   auto* thread = Thread::New<TRefreshTitleThread>();
-  gRefreshTitleThread = thread;
+  TRefreshTitleThread* outer = gRefreshTitleThread.exchange(thread);  // a nesting call's, or none
   thread->WaitFor();
-  // A second caller may have taken it meanwhile; only the one that still finds it frees it.
-  TRefreshTitleThread* expected = thread;
-  if (gRefreshTitleThread.compare_exchange_strong(expected, nullptr)) delete thread;
+  gRefreshTitleThread = outer;
+  delete thread;
 }
 
 void TRefreshTitleThread::Execute() {
   Queue(UpdateRows);
-  const TTitleTexts texts = ComputeTitleTexts();
-  const bool hasMainPath = !AppState.sMainPath.empty();
-  const bool hasComposition = !AppState.sComposition.empty();
+  // The play list and the current composition change on the main thread: read them there.
+  TTitleTexts texts;
+  bool hasMainPath = false;
+  bool hasComposition = false;
+  Sync([&] {
+    texts = ComputeTitleTexts();
+    hasMainPath = !AppState.sMainPath.empty();
+    hasComposition = !AppState.sComposition.empty();
+  });
   if (hasMainPath && TControlsCollection::CompositionLabel())
     Queue([text = texts.Title] { SetBlockLabel(kTitleLabelBlock, text); });
   if (hasComposition && TControlsCollection::FileNameLabel())

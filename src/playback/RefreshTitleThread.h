@@ -41,10 +41,9 @@ void SetPlayListRowsHandler(std::function<void()> AHandler);
 
 class TRefreshTitleThread final : public TBaseThread {
  public:
-  // Waits for and frees the previous refresh thread if one exists, then runs a new one, waits
-  // for its end and frees it. Meant for one caller at a time (the play-control mount and the
-  // opening of the play-list window); on the main thread the queued changes may run during
-  // the wait or right after it.
+  // Runs a new refresh thread, waits for its end and frees it. Calls are serialised (as
+  // TSetStateThread::SetState's are), so each caller frees only the thread it made. On the main
+  // thread the queued changes may run during the wait or right after it.
   static void RefreshTitle();
   // The refresh thread that exists now, if any (checked at shutdown).
   static TRefreshTitleThread* Current();

@@ -53,25 +53,6 @@ void Free(TSetStateThread* AThread) {
 
 }  // namespace
 
-void TSerialCallLock::lock() {
-  if (!MainThread::IsMainThread()) {
-    fMutex.lock();
-    return;
-  }
-  bool locked = false;
-  MainThread::ServeUntil(
-      [this, &locked] {
-        if (!locked) locked = fMutex.try_lock();
-        return locked;
-      },
-      -1, 2);
-}
-
-void TSerialCallLock::unlock() {
-  fMutex.unlock();
-  MainThread::NotifyWake();  // a main thread waiting in lock() looks again at once
-}
-
 TSetStateThread* TSetStateThread::Current() {
   return gSetStateThread.load();
 }

@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MessageBox.h"
 #include "playback/Composition.h"
+#include "playback/PlayControl.h"
 #include "support/PlayerWindow.h"
 #include "support/SineWave.h"
 
@@ -58,10 +59,13 @@ class OpenFolderTest : public PlayerWindowTest {
     return names;
   }
 
-  // Waits until AFile is loaded and the composition plays.
+  // Waits until AFile is loaded, the composition plays and its mount has ended (an opening
+  // asked for while a mount is under way waits for it and returns at once).
   bool WaitUntilPlaying(const std::string& AFile) {
-    return WaitUntil(
-        [&] { return Composition->FileName() == AFile && Composition->PlayState() == psPlay; });
+    return WaitUntil([&] {
+      return Composition->FileName() == AFile && Composition->PlayState() == psPlay &&
+             TFunctions::MountPipelinesRunning() == 0;
+    });
   }
 
   bool BackButtonMarked() {
