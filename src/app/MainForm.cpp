@@ -175,17 +175,13 @@ void TfrmMain::FormActivate() {
 
 void TfrmMain::FormPaint() {
   // While the start-up roll-down is pending every paint rolls the application down. It runs
-  // after the paint, not inside it: the roll-down waits for the time-line tracker and changes
-  // the window's state, neither of which belongs in a paint.
-  if (!AppState.bRolldownOnFirstPaint || !AppState.bAppVisible || fRolldownQueued) return;
-  fRolldownQueued = true;
-  // The window may be gone when the call runs: it finds the window again.
-  MainThread::Queue([] {
-    if (frmMain == nullptr) return;
-    frmMain->fRolldownQueued = false;
-    if (frmMain->fClosed || !AppState.bRolldownOnFirstPaint || !AppState.bAppVisible) return;
-    TControlFunctions::ApplicationVisible(false);
-  });
+  // here, in the window's own event, and not as a queued call: a queued call may be served
+  // inside a wait of the main thread that holds the composition, and the roll-down waits for
+  // the time-line tracker, which needs the composition to reach its hold.
+  if (!AppState.bRolldownOnFirstPaint || !AppState.bAppVisible || fRollingDown) return;
+  fRollingDown = true;  // a paint served during the roll-down does not start another
+  TControlFunctions::ApplicationVisible(false);
+  fRollingDown = false;
 }
 
 void TfrmMain::ccCloseClick() {

@@ -46,8 +46,8 @@ class TfrmMain : public TBaseForm {
   void SaveLoadedPosition();
 
   bool fClosed = false;
-  // A start-up roll-down has been queued by a paint and has not run yet.
-  bool fRolldownQueued = false;
+  // A paint is rolling the application down.
+  bool fRollingDown = false;
 };
 
 extern TfrmMain* frmMain;

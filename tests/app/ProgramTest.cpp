@@ -55,7 +55,6 @@ TEST(Program, SecondStartHandsItsArgumentToTheRunningInstanceAndEndsWithoutWindo
   const Case cases[] = {
       {{"/music/some folder"}, "", ".+; 11; /music/some folder"},
       {{"relative/a.mp3"}, "/tmp", ".+; 11; /tmp/relative/a\\.mp3"},
-      {{"/uninstall"}, "", ".+; 25; /uninstall"},
       {{"/UNINSTALL"}, "", ".+; 11; /UNINSTALL"},
   };
   for (const Case& c : cases) {
@@ -71,8 +70,12 @@ TEST(Program, SecondStartHandsItsArgumentToTheRunningInstanceAndEndsWithoutWindo
   EXPECT_EQ(harness.ReadMailbox(), "before");
 
   EXPECT_TRUE(player.Running());
-  player.Terminate();
-  EXPECT_EQ(player.WaitForExit(), 0);
+  // The exact switch hands over code 25, on which the running instance stops and closes.
+  ProgramProcess& uninstall = harness.Start(SecondStart({"/uninstall"}));
+  EXPECT_EQ(uninstall.WaitForExit(10000), 0) << uninstall.Output();
+  EXPECT_EQ(player.WaitForExit(), 0) << player.Output();
+  EXPECT_FALSE(RegionFileExists(harness)) << "a clean shutdown removes the region";
+  EXPECT_TRUE(harness.ReadSettings()) << "the shutdown saves the settings";
   EXPECT_THAT(harness.Messages(), IsEmpty());
 }
 

@@ -263,35 +263,45 @@ TEST_F(VolumeProgramTest, VolumeCommandsActAndTheVolumeWrittenAtExitIsTheNextSta
   EXPECT_EQ(Setting(fHarness, "Volume"), "0");
 }
 
-TEST_F(VolumeProgramTest, RollDownCommandMinimisesTheWindowAndTheNextBringsItBack) {
-  IconifyingWindowManager manager;
-  ASSERT_TRUE(manager.Active()) << "another window manager runs on the test's display";
-  MainWindowOnScreen window;
-  fHarness.WriteSettings(MusicSettings("0.5", false));
-  ProgramProcess& player = StartPlaying();
-  ASSERT_TRUE(WaitFor([&] { return window.Viewable() == true; })) << player.Output();
+// The player on a display whose window manager minimises as a desktop does.
+class RollDownProgramTest : public VolumeProgramTest {
+ protected:
+  ProgramProcess& StartManaged(bool ARolldownOnStart) {
+    EXPECT_TRUE(fManager.Active()) << "another window manager runs on the test's display";
+    fHarness.WriteSettings(MusicSettings("0.5", ARolldownOnStart));
+    return StartPlaying();
+  }
+
+  // Waits until the main window is shown (mapped) or rolled down (unmapped).
+  bool BecomesViewable(bool AViewable) {
+    return WaitFor([&] { return fWindow.Viewable() == AViewable; });
+  }
+
+  IconifyingWindowManager fManager;
+  MainWindowOnScreen fWindow;
+};
+
+TEST_F(RollDownProgramTest, RollDownCommandMinimisesTheWindowAndTheNextBringsItBack) {
+  ProgramProcess& player = StartManaged(false);
+  ASSERT_TRUE(BecomesViewable(true)) << player.Output();
 
   Command(10);
-  EXPECT_TRUE(WaitFor([&] { return window.Viewable() == false; })) << player.Output();
+  EXPECT_TRUE(BecomesViewable(false)) << player.Output();
   Command(10);
-  EXPECT_TRUE(WaitFor([&] { return window.Viewable() == true; })) << player.Output();
+  EXPECT_TRUE(BecomesViewable(true)) << player.Output();
   Stop(player);
 }
 
-TEST_F(VolumeProgramTest, RollDownAtStartUpHappensAtTheFirstPaintAndTheCommandShowsTheWindow) {
-  IconifyingWindowManager manager;
-  ASSERT_TRUE(manager.Active()) << "another window manager runs on the test's display";
-  MainWindowOnScreen window;
-  fHarness.WriteSettings(MusicSettings("0.5", true));
-  ProgramProcess& player = StartPlaying();
+TEST_F(RollDownProgramTest, RollDownAtStartUpHappensAtTheFirstPaintAndTheCommandShowsTheWindow) {
+  ProgramProcess& player = StartManaged(true);
 
   // The window was made (and painted), and is rolled down without any command.
-  ASSERT_TRUE(WaitFor([&] { return window.Viewable() == false; })) << player.Output();
+  ASSERT_TRUE(BecomesViewable(false)) << player.Output();
   Command(10);
-  EXPECT_TRUE(WaitFor([&] { return window.Viewable() == true; })) << player.Output();
+  EXPECT_TRUE(BecomesViewable(true)) << player.Output();
   // Shown again, it stays shown: the pending roll-down was cleared.
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-  EXPECT_EQ(window.Viewable(), true);
+  EXPECT_EQ(fWindow.Viewable(), true);
   Stop(player);
   EXPECT_EQ(Setting(fHarness, "EnableRolldownOnStart"), "-1");
 }
