@@ -22,6 +22,7 @@
 // clang-format off
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <X11/extensions/XTest.h>
 // clang-format on
 
@@ -38,6 +39,16 @@ constexpr int kLineLeft = 254 + 60, kLineWidth = 192;  // the time line
 // The middle of the time-line caret while playing (the play state moves the time line 20
 // pixels down).
 constexpr int kCaretY = 334 + 20 + 3 + 12;
+// A point on the top-left target area, clear of its path label.
+constexpr int kCornerX = 60, kCornerY = 45;
+// Window rectangles (x, y, width, height) watched for changes:
+struct TRect {
+  int X, Y, Width, Height;
+};
+// the middle of the play circle, where the play state shows (the pause bars while playing);
+constexpr TRect kPlayState{360, 176, 100, 100};
+// A strip just above the play circle, where its click glow shows while it is pressed.
+constexpr TRect kAbovePlay{385, 112, 50, 14};
 
 // A mono 16-bit PCM WAV of ASeconds of a quiet 440 Hz tone at 8000 Hz.
 void WriteWav(const std::string& APath, int ASeconds) {
@@ -73,7 +84,11 @@ bool WaitFor(const std::function<bool()>& ACondition, std::chrono::milliseconds 
 // The X display of the harness, with pointer events injected through XTest.
 class Pointer {
  public:
-  Pointer() : fDisplay(XOpenDisplay(ProgramHarness::Display().c_str())) {}
+  Pointer() : fDisplay(XOpenDisplay(ProgramHarness::Display().c_str())) {
+    // A window may go between listing it and asking about it: the failed request is no
+    // reason to end the test program (Xlib's default handler exits).
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+  }
   ~Pointer() {
     if (fDisplay) XCloseDisplay(fDisplay);
   }
@@ -106,6 +121,30 @@ class Pointer {
   void Button(bool APress, unsigned AButton = 1) {
     XTestFakeButtonEvent(fDisplay, AButton, APress ? True : False, CurrentTime);
     XFlush(fDisplay);
+  }
+  void Key(KeySym AKey) {
+    const KeyCode code = XKeysymToKeycode(fDisplay, AKey);
+    XTestFakeKeyEvent(fDisplay, code, True, CurrentTime);
+    XTestFakeKeyEvent(fDisplay, code, False, CurrentTime);
+    XFlush(fDisplay);
+  }
+  // The screen rectangles of the viewable top-level windows that bypass the window manager
+  // (the toolkit opens its popup menus so; the player's own windows are ordinary ones).
+  std::vector<TRect> OpenMenus() {
+    std::vector<TRect> menus;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(fDisplay, DefaultRootWindow(fDisplay), &root, &parent, &children, &count))
+      return menus;
+    for (unsigned i = 0; i < count; ++i) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(fDisplay, children[i], &attributes) &&
+          attributes.map_state == IsViewable && attributes.override_redirect)
+        menus.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
+    }
+    if (children) XFree(children);
+    return menus;
   }
   // Moves from (AX0, AY0) to (AX1, AY1) in ASteps steps, AStepTime apart.
   void Glide(int AX0, int AY0, int AX1, int AY1, int ASteps, std::chrono::milliseconds AStepTime) {
@@ -189,18 +228,65 @@ class MouseProgramTest : public ::testing::Test {
     })) << "the main window did not show";
     ASSERT_TRUE(WaitFor([this] { return Setting(fHarness, "Composition") == fSong; }, 30s))
         << "the composition was not mounted";
-    // The pointer rests outside the window until a test moves it; the play state shows.
+    // The pointer rests outside the window until a test moves it.
     fPointer.MoveTo(5, 5);
-    std::this_thread::sleep_for(1500ms);
+    fPlayingLook = SettledLook(kPlayState);
   }
   std::pair<int, int> Place() {
     const auto place = fPointer.Place(fWindow);
     EXPECT_TRUE(place.has_value());
     return place.value_or(std::make_pair(-1, -1));
   }
-  std::vector<unsigned long> WindowPixels() {
+  std::vector<unsigned long> Pixels(const TRect& ARect) {
     const auto [x, y] = Place();
-    return fPointer.Pixels(x, y, kWindowWidth, 444);
+    return fPointer.Pixels(x + ARect.X, y + ARect.Y, ARect.Width, ARect.Height);
+  }
+  // The pixels of ARect once they have held still for a second.
+  std::vector<unsigned long> SettledLook(const TRect& ARect) {
+    std::vector<unsigned long> look = Pixels(ARect);
+    WaitFor([&] {
+      std::this_thread::sleep_for(1s);
+      std::vector<unsigned long> now = Pixels(ARect);
+      const bool same = now == look;
+      look = std::move(now);
+      return same;
+    });
+    return look;
+  }
+  // Whether the play circle shows the play state it showed when the composition started.
+  bool LooksPlaying() { return SettledLook(kPlayState) == fPlayingLook; }
+  // Waits until the rectangle differs from ABefore.
+  bool WaitForChange(const TRect& ARect, const std::vector<unsigned long>& ABefore) {
+    return WaitFor([&] { return Pixels(ARect) != ABefore; }, 10s);
+  }
+  // The popup menu that opens for a right click at the screen point (AX, AY), or nothing.
+  std::optional<TRect> RightClickMenu(int AX, int AY) {
+    fPointer.MoveTo(AX, AY);
+    std::this_thread::sleep_for(150ms);
+    fPointer.Button(true, 3);
+    fPointer.Button(false, 3);
+    std::optional<TRect> menu;
+    WaitFor(
+        [&] {
+          const std::vector<TRect> open = fPointer.OpenMenus();
+          if (open.size() == 1) menu = open.front();
+          return menu.has_value();
+        },
+        10s);
+    return menu;
+  }
+  // Escape closes the open menu.
+  bool CloseMenu() {
+    fPointer.Key(XK_Escape);
+    return WaitFor([&] { return fPointer.OpenMenus().empty(); }, 10s);
+  }
+  // The pointer events are handled in the order they come: once the menu of a later right
+  // click opens, every event before it has been handled.
+  void WaitUntilEventsHandled() {
+    const auto [left, top] = Place();
+    ASSERT_TRUE(RightClickMenu(left + kPlayX, top + kPlayY).has_value())
+        << "no menu for a right click on the play circle";
+    ASSERT_TRUE(CloseMenu());
   }
   void Click(int AX, int AY) {
     fPointer.MoveTo(AX, AY);
@@ -219,26 +305,20 @@ class MouseProgramTest : public ::testing::Test {
   ProgramProcess* fProcess = nullptr;
   Window fWindow = 0;
   std::string fSong;
+  std::vector<unsigned long> fPlayingLook;
 };
 
 TEST_F(MouseProgramTest, ClickOnThePlayCircleTogglesPlayAndPause) {
   StartPlaying(60);
   const auto [left, top] = Place();
-  // The pointer rests on the circle first, so that its focus shadow is in every picture.
-  fPointer.MoveTo(left + kPlayX, top + kPlayY);
-  std::this_thread::sleep_for(1500ms);
-  const std::vector<unsigned long> playing = WindowPixels();
+  // The click action runs after the release. The pointer leaves the circle after each click,
+  // so that neither its focus shadow nor its hint is in the pictures compared.
   Click(left + kPlayX, top + kPlayY);
-  // The click action runs after the release. Paused, the look differs from the playing one
-  // and stays still (the caret and the time label do not move).
-  std::this_thread::sleep_for(1500ms);
-  const std::vector<unsigned long> paused = WindowPixels();
-  EXPECT_NE(paused, playing) << "the click on the play circle changed nothing";
-  std::this_thread::sleep_for(1500ms);
-  EXPECT_EQ(WindowPixels(), paused) << "something still moves after the pause";
+  fPointer.MoveTo(5, 5);
+  ASSERT_TRUE(WaitFor([this] { return !LooksPlaying(); })) << "the click did not pause";
   Click(left + kPlayX, top + kPlayY);
-  std::this_thread::sleep_for(1500ms);
-  EXPECT_NE(WindowPixels(), paused) << "the second click did not play again";
+  fPointer.MoveTo(5, 5);
+  EXPECT_TRUE(WaitFor([this] { return LooksPlaying(); })) << "the second click did not play again";
   Exit();
 }
 
@@ -247,40 +327,46 @@ TEST_F(MouseProgramTest, PressHeldOnThePlayCircleAndMovedDragsTheWindow) {
   const auto [left, top] = Place();
   fPointer.MoveTo(left + kPlayX, top + kPlayY);
   std::this_thread::sleep_for(150ms);
+  const std::vector<unsigned long> released = Pixels(kAbovePlay);
   fPointer.Button(true);
-  std::this_thread::sleep_for(700ms);  // held well past 200 ms
+  // The click glow shows that the press has been handled; the hold comes 200 ms later.
+  ASSERT_TRUE(WaitForChange(kAbovePlay, released)) << "the press on the play circle did not show";
+  std::this_thread::sleep_for(600ms);
   fPointer.Glide(left + kPlayX, top + kPlayY, left + kPlayX + 90, top + kPlayY - 60, 15, 60ms);
-  std::this_thread::sleep_for(300ms);
+  const bool arrived = WaitFor([&] {
+    const auto [x, y] = Place();
+    return std::abs(x - left - 90) <= 3 && std::abs(y - top + 60) <= 3;
+  });
   fPointer.Button(false);
-  ASSERT_TRUE(WaitFor([&] { return Place().first != left; }, 5s)) << "the window did not move";
-  std::this_thread::sleep_for(300ms);
   const auto [newLeft, newTop] = Place();
+  EXPECT_TRUE(arrived);
   EXPECT_NEAR(newLeft - left, 90, 3);
   EXPECT_NEAR(newTop - top, -60, 3);
   Exit();
 }
 
 TEST_F(MouseProgramTest, DraggingTheTimeLineCaretChangesThePosition) {
-  // 120 s: the caret moves 1.6 pixels a second, so it is still under its first place.
-  StartPlaying(120);
+  // 600 s: the caret moves a pixel in three seconds, so it is still under its first place.
+  StartPlaying(600);
   const auto [left, top] = Place();
   const int caretX = left + kLineLeft + 2;
-  const int target = left + kLineLeft + kLineWidth * 3 / 4;  // 90 s
+  const int target = left + kLineLeft + kLineWidth * 3 / 4;
   fPointer.MoveTo(caretX, top + kCaretY);
   std::this_thread::sleep_for(150ms);
   fPointer.Button(true);
   std::this_thread::sleep_for(100ms);
   fPointer.Glide(caretX, top + kCaretY, target, top + kCaretY, 20, 40ms);
-  std::this_thread::sleep_for(200ms);
   fPointer.Button(false);
-  std::this_thread::sleep_for(500ms);
+  WaitUntilEventsHandled();
   Exit();
   const std::string saved = Setting(fHarness, "CurrentTime");
   ASSERT_FALSE(saved.empty());
   const double seconds = std::stod(saved) / 10000000.0;
-  // About 90 s plus what played until the exit; without the drag it would be a few seconds.
-  EXPECT_GE(seconds, 85.0) << saved;
-  EXPECT_LT(seconds, 120.0) << saved;
+  // The caret's middle ends 142 pixels into the 192 of the line (it was grabbed 2 pixels
+  // right of its middle): 444 s, a pixel is 3 s; plus what played until the exit. Without the
+  // drag it would be a few seconds.
+  EXPECT_GE(seconds, 435.0) << saved;
+  EXPECT_LT(seconds, 470.0) << saved;
   EXPECT_EQ(Setting(fHarness, "Composition"), fSong);
 }
 
