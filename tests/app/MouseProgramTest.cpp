@@ -370,5 +370,30 @@ TEST_F(MouseProgramTest, DraggingTheTimeLineCaretChangesThePosition) {
   EXPECT_EQ(Setting(fHarness, "Composition"), fSong);
 }
 
+TEST_F(MouseProgramTest, RightClickOnACornerOpensTheSettingsMenu) {
+  StartPlaying(60);
+  const auto [left, top] = Place();
+  ASSERT_TRUE(fPointer.OpenMenus().empty());
+  // The play button's menu first: choose folder, choose color scheme, remote control.
+  const std::optional<TRect> playMenu = RightClickMenu(left + kPlayX, top + kPlayY);
+  ASSERT_TRUE(playMenu.has_value()) << "no menu for a right click on the play circle";
+  ASSERT_TRUE(CloseMenu()) << "Escape did not close the menu";
+  // A target area's: choose folder, go to this folder, remote control, set the path empty.
+  const int x = left + kCornerX, y = top + kCornerY;
+  const std::optional<TRect> cornerMenu = RightClickMenu(x, y);
+  ASSERT_TRUE(cornerMenu.has_value()) << "no menu for a right click on the target area";
+  // It opens at the pointer.
+  EXPECT_NEAR(cornerMenu->X, x, 2);
+  EXPECT_NEAR(cornerMenu->Y, y, 2);
+  EXPECT_GT(cornerMenu->Height, playMenu->Height) << "the target area got the play button's menu";
+  EXPECT_TRUE(CloseMenu()) << "Escape did not close the menu";
+  // The right clicks neither paused nor sorted.
+  fPointer.MoveTo(5, 5);
+  EXPECT_TRUE(LooksPlaying());
+  Exit();
+  EXPECT_EQ(Setting(fHarness, "Composition"), fSong);
+  EXPECT_TRUE(fs::exists(fSong));
+}
+
 }  // namespace
 }  // namespace tunesorter::test
