@@ -5,18 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cmath>
-#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <functional>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/PlayerSettings.h"
 #include "support/ProgramHarness.h"
+#include "support/SineWave.h"
 
 // Xlib last: its macros (None, Bool, Status) would clash with the headers above.
 // clang-format off
@@ -41,45 +39,14 @@ constexpr int kLineLeft = 254 + 60, kLineWidth = 192;  // the time line
 constexpr int kCaretY = 334 + 20 + 3 + 12;
 // A point on the top-left target area, clear of its path label.
 constexpr int kCornerX = 60, kCornerY = 45;
-// Window rectangles (x, y, width, height) watched for changes:
+// A rectangle (x, y, width, height) of the window or the screen.
 struct TRect {
   int X, Y, Width, Height;
 };
-// the middle of the play circle, where the play state shows (the pause bars while playing);
+// The middle of the play circle, where the play state shows (the pause bars while playing).
 constexpr TRect kPlayState{360, 176, 100, 100};
 // A strip just above the play circle, where its click glow shows while it is pressed.
 constexpr TRect kAbovePlay{385, 112, 50, 14};
-
-// A mono 16-bit PCM WAV of ASeconds of a quiet 440 Hz tone at 8000 Hz.
-void WriteWav(const std::string& APath, int ASeconds) {
-  const uint32_t rate = 8000, samples = rate * static_cast<uint32_t>(ASeconds);
-  std::ofstream out(APath, std::ios::binary);
-  auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples * 2);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate * 2);
-  u16(2);
-  u16(16);
-  out.write("data", 4);
-  u32(samples * 2);
-  for (uint32_t i = 0; i < samples; ++i)
-    u16(static_cast<uint16_t>(static_cast<int16_t>(2000 * std::sin(i * 2 * M_PI * 440 / rate))));
-}
-
-bool WaitFor(const std::function<bool()>& ACondition, std::chrono::milliseconds ATimeOut = 20s) {
-  const auto end = std::chrono::steady_clock::now() + ATimeOut;
-  while (!ACondition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(50ms);
-  }
-  return true;
-}
 
 // The X display of the harness, with pointer events injected through XTest.
 class Pointer {
@@ -192,23 +159,6 @@ class Pointer {
   Display* fDisplay;
 };
 
-std::string Settings(const std::string& AMainPath, const std::string& AComposition) {
-  return "<Settings><General><MainPath>" + AMainPath + "</MainPath><LastMainPath/>" +
-         "<CurrentTime>200000</CurrentTime><Volume>0.5</Volume><LastVolume>0</LastVolume>" +
-         "<Composition>" + AComposition + "</Composition><CopyMode>0</CopyMode>" +
-         "<SetOfPathNumber>0</SetOfPathNumber><MarkModeOn>0</MarkModeOn>" +
-         "<ColorScheme>Steampunk</ColorScheme></General><SetOfPaths><SetNumber0/><SetNumber1/>" +
-         "<SetNumber2/><SetNumber3/><SetNumber4/></SetOfPaths></Settings>";
-}
-
-// A General setting of the file written at exit, empty when missing.
-std::string Setting(const ProgramHarness& AHarness, const std::string& AName) {
-  const std::string text = AHarness.ReadSettings().value_or("");
-  std::smatch match;
-  const std::regex element("<" + AName + ">([^<]*)</" + AName + ">");
-  return std::regex_search(text, match, element) ? match[1].str() : std::string();
-}
-
 class MouseProgramTest : public ::testing::Test {
  protected:
   // Starts the player on a folder with one composition of ASeconds, playing from the start.
@@ -217,16 +167,18 @@ class MouseProgramTest : public ::testing::Test {
     const std::string music = fs::weakly_canonical(fHarness.Folder() + "../music").string();
     fs::create_directories(music);
     fSong = music + "/song.wav";
-    WriteWav(fSong, ASeconds);
+    testing::WriteSineWav(fSong, ASeconds);
     // No saved composition: the opening mounts the first one and saves its name, which tells
     // from outside that the composition is loaded.
-    fHarness.WriteSettings(Settings(music, ""));
+    PlayerSettings settings;
+    settings.MainPath = music;
+    fHarness.WriteSettings(SettingsXml(settings));
     fProcess = &fHarness.Start();
     ASSERT_TRUE(fHarness.WaitUntilRunning());
     ASSERT_TRUE(WaitFor([this] {
       return (fWindow = fPointer.FindWindow("Tunesorter", kWindowWidth)) != 0;
     })) << "the main window did not show";
-    ASSERT_TRUE(WaitFor([this] { return Setting(fHarness, "Composition") == fSong; }, 30s))
+    ASSERT_TRUE(WaitFor([this] { return Setting(fHarness, "Composition") == fSong; }, 30000))
         << "the composition was not mounted";
     // The pointer rests outside the window until a test moves it.
     fPointer.MoveTo(5, 5);
@@ -257,7 +209,7 @@ class MouseProgramTest : public ::testing::Test {
   bool LooksPlaying() { return SettledLook(kPlayState) == fPlayingLook; }
   // Waits until the rectangle differs from ABefore.
   bool WaitForChange(const TRect& ARect, const std::vector<unsigned long>& ABefore) {
-    return WaitFor([&] { return Pixels(ARect) != ABefore; }, 10s);
+    return WaitFor([&] { return Pixels(ARect) != ABefore; }, 10000);
   }
   // The popup menu that opens for a right click at the screen point (AX, AY), or nothing.
   std::optional<TRect> RightClickMenu(int AX, int AY) {
@@ -272,13 +224,13 @@ class MouseProgramTest : public ::testing::Test {
           if (open.size() == 1) menu = open.front();
           return menu.has_value();
         },
-        10s);
+        10000);
     return menu;
   }
   // Escape closes the open menu.
   bool CloseMenu() {
     fPointer.Key(XK_Escape);
-    return WaitFor([&] { return fPointer.OpenMenus().empty(); }, 10s);
+    return WaitFor([&] { return fPointer.OpenMenus().empty(); }, 10000);
   }
   // The pointer events are handled in the order they come: once the menu of a later right
   // click opens, every event before it has been handled.
