@@ -37,8 +37,7 @@
 #include "playback/PlayControl.h"
 #include "playback/SetStateThread.h"
 #include "playback/Voice.h"
-#include "views/BaseForm.h"
-#include "views/MainFormLayout.h"
+#include "support/PlayerParts.h"
 
 namespace fs = std::filesystem;
 using namespace tunesorter;
@@ -78,38 +77,21 @@ fs::path ShmFolder() {
   return folder;
 }
 
-// The player around one window, as the program has it after start-up.
+// The player around one window, as the program has it after start-up, in move mode.
 class Player {
  public:
   Player() {
     SetSettingsFilePath((Root() / "Tunesorter.conf").string());
-    fWindow = std::make_unique<TBaseForm>();
-    MainFormLayout::Build(*fWindow);
-    TControlsCollection::Init();
-    TControlsCollection::Bind(fWindow.get());
-    TControlsCollection::AttachEffects(fWindow.get());
-    CreateComposition();
-    CreateVoicePlayer();
-    TPlayList::Init();
+    fParts = std::make_unique<testing::PlayerParts>();
     AppState.sgVolume = 0.1f;
     AppState.btCopyMode = kCopyModeMove;
     AppState.bMarkModeOn = false;
     AppState.bAppVisible = true;
     SaveConfig();
   }
-  ~Player() {
-    bool finished = false;
-    fWindow->ThreadFactory().FinishAllThreads([&finished] { finished = true; });
-    MainThread::ServeUntil([&finished] { return finished; }, 30000, 10);
-    FreeVoicePlayer();
-    FreeComposition();
-    TPlayList::UnInit();
-    TControlsCollection::Init();
-    fWindow.reset();
-  }
 
  private:
-  std::unique_ptr<TBaseForm> fWindow;
+  std::unique_ptr<testing::PlayerParts> fParts;
 };
 
 void WaitFor(const std::function<bool()>& ACondition) {

@@ -27,6 +27,7 @@
 #include "platform/media/AudioOutput.h"
 #include "playback/Composition.h"
 #include "playback/Voice.h"
+#include "support/PlayerParts.h"
 #include "views/BaseForm.h"
 #include "views/MainFormLayout.h"
 
@@ -47,24 +48,13 @@ class PlayerWindowTest : public ::testing::Test {
       fTones.push_back({AFrequency, ADurationMs});
     });
     SetVoicePromptFolder(SourceDir() + "/");
-    fWindow = std::make_unique<TBaseForm>();
-    MainFormLayout::Build(*fWindow);
-    TControlsCollection::Init();
-    TControlsCollection::Bind(fWindow.get());
-    TControlsCollection::AttachEffects(fWindow.get());
-    CreateComposition();
-    CreateVoicePlayer();
-    TPlayList::Init();
+    fPlayer = std::make_unique<PlayerParts>();
     TPlayList::Clear();
   }
 
   void TearDown() override {
     FinishWorkers();
-    FreeVoicePlayer();
-    FreeComposition();
-    TPlayList::UnInit();
-    TControlsCollection::Init();
-    fWindow.reset();
+    fPlayer.reset();
     SetToneSink(nullptr);
     SetSettingsFilePath("");
     ResetAppState();
@@ -74,10 +64,7 @@ class PlayerWindowTest : public ::testing::Test {
 
   // Waits (serving the main thread) until every worker of the window's factory has ended.
   void FinishWorkers(int ATimeoutMs = 20000) {
-    bool finished = false;
-    fWindow->ThreadFactory().FinishAllThreads([&finished] { finished = true; });
-    MainThread::ServeUntil([&finished] { return finished; }, ATimeoutMs, 10);
-    EXPECT_TRUE(finished) << "the window's workers did not end";
+    EXPECT_TRUE(fPlayer->FinishWorkers(ATimeoutMs)) << "the window's workers did not end";
   }
 
   // Serves the main thread until ACondition holds or ATimeoutMs pass; returns ACondition().
@@ -117,7 +104,7 @@ class PlayerWindowTest : public ::testing::Test {
     return target.string();
   }
 
-  TBaseForm& Window() { return *fWindow; }
+  TBaseForm& Window() { return fPlayer->Window(); }
 
   static void ResetAppState() {
     AppState.bAppVisible = true;
@@ -140,7 +127,7 @@ class PlayerWindowTest : public ::testing::Test {
 
  private:
   std::filesystem::path fRoot;
-  std::unique_ptr<TBaseForm> fWindow;
+  std::unique_ptr<PlayerParts> fPlayer;
   std::mutex fTonesLock;
   std::vector<TTone> fTones;
 };
