@@ -51,6 +51,32 @@ ui::Form* PlayListWindow() {
   return nullptr;
 }
 
+// The blocks whose hold drags their window: the play button, the target areas, next and
+// previous track, the play-list rows, the composition list's background and the information
+// panel.
+bool DragsWindowOnHold(int ABlock) {
+  switch (ABlock) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 8:
+    case kCompositionRowTag:
+    case 27:
+    case 32:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The four corner pieces of the play-list window, which resize it.
+bool IsCornerPiece(int ABlock) {
+  return ABlock >= 28 && ABlock <= 31;
+}
+
 // Runs an action of the table when it is connected.
 template <class Proc, class... Args>
 void Run(const Proc& AProc, Args&&... AArgs) {
@@ -307,21 +333,20 @@ void RightDown(ui::Control& AControl, int ABlock, float AX, float AY) {
 }
 
 void LeftUp(ui::Control& AControl, int ABlock, float AX) {
+  // The blocks pressed through the button-click worker; the sound button (33) clears the hold
+  // flag with them.
+  if (DragsWindowOnHold(ABlock) || ABlock == 33) {
+    TButtonClickThread::ButtonUp();
+    AppState.bHoldDetected = false;
+    return;
+  }
+  if (IsCornerPiece(ABlock)) {
+    AControl.SendToBack();
+    PlayListGeometry.bResizing = false;
+    SuspendCompositionList(AControl, false);
+    return;
+  }
   switch (ABlock) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case kCompositionRowTag:
-    case 27:
-    case 32:
-    case 33:
-      TButtonClickThread::ButtonUp();
-      AppState.bHoldDetected = false;
-      break;
     case 7:
     case 9:
       TButtonClickThread::ButtonUp();
@@ -348,14 +373,6 @@ void LeftUp(ui::Control& AControl, int ABlock, float AX) {
       if (ABlock == 13) JumpCaret(TCC::VolumeCaret(), AControl, AX);
       SetVolumeFromCaret();
       Run(MouseActions().ShowSoundPicture);
-      break;
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-      AControl.SendToBack();
-      PlayListGeometry.bResizing = false;
-      SuspendCompositionList(AControl, false);
       break;
     default:
       break;
@@ -479,33 +496,14 @@ void MouseDown(ui::Control& ASender, ui::MouseButton AButton, ui::ShiftState, fl
 void MouseMove(ui::Control& ASender, ui::ShiftState, float AX, float AY) {
   ui::Control& control = Effective(ASender, AX, AY);
   const int block = control.Tag();
-  switch (block) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case kCompositionRowTag:
-    case 27:
-    case 32:
-      if (AppState.bHoldDetected) DragWindow(control, AX, AY);
-      break;
-    case 10:
-      if (TimeLineDrag.bDragging) DragTimeLineCaret(AX);
-      break;
-    case 12:
-      if (VolumeDrag.bDragging) DragVolumeCaret(AX);
-      break;
-    case 28:
-    case 29:
-    case 30:
-    case 31:
-      if (PlayListGeometry.bResizing) ResizeWindow(control, block, AX, AY);
-      break;
-    default:
-      break;
+  if (DragsWindowOnHold(block)) {
+    if (AppState.bHoldDetected) DragWindow(control, AX, AY);
+  } else if (IsCornerPiece(block)) {
+    if (PlayListGeometry.bResizing) ResizeWindow(control, block, AX, AY);
+  } else if (block == 10) {
+    if (TimeLineDrag.bDragging) DragTimeLineCaret(AX);
+  } else if (block == 12) {
+    if (VolumeDrag.bDragging) DragVolumeCaret(AX);
   }
 }
 
@@ -532,7 +530,7 @@ void MouseEnter(ui::Control& ASender) {
   }
   control.BringToFront();
   BringIndicatorsToFront();
-  if (PlayListWindow() && control.Tag() >= 28 && control.Tag() <= 31) control.SendToBack();
+  if (PlayListWindow() && IsCornerPiece(control.Tag())) control.SendToBack();
   if (!TCC::IsEffectEnabled(&control, TCC::geLighter)) TCC::SetFocusShadow(&control, true);
   ShowHint(&control, true);
 }

@@ -164,6 +164,33 @@ TEST_F(MouseHandlersTest, HeldPressDragsTheWindowAndAQuickOneDoesNot) {
   EXPECT_EQ(Window().Left(), 130) << "after the release a move drags nothing";
 }
 
+// With the hold flag set, a move drags the window only on the blocks whose hold is the window
+// drag, and the release of those blocks (and of the sound button) ends the hold.
+TEST_F(MouseHandlersTest, TheHoldDragsAndEndsOnlyOnItsBlocks) {
+  struct Case {
+    int Block;
+    bool Drags;
+    bool EndsHold;
+  };
+  const Case cases[] = {{1, true, true},    {2, true, true},   {5, true, true},
+                        {6, true, true},    {8, true, true},   {32, true, true},
+                        {7, false, false},  {9, false, false}, {10, false, false},
+                        {12, false, false}, {33, false, true}, {17, false, false}};
+  for (const Case& c : cases) {
+    ui::Control* control = TCC::BlockControl(c.Block, &Window());
+    ASSERT_NE(control, nullptr) << c.Block;
+    Window().SetWindowPos(100, 80);
+    AppState.bHoldDetected = true;
+    AppState.PressPos = {10, 10};
+    MouseMove(*control, {}, 30, 25);
+    EXPECT_EQ(Window().Left(), c.Drags ? 120 : 100) << c.Block;
+    EXPECT_EQ(Window().Top(), c.Drags ? 95 : 80) << c.Block;
+    MouseUp(*control, MouseButton::Left, {}, 30, 25);
+    EXPECT_EQ(AppState.bHoldDetected, !c.EndsHold) << c.Block;
+  }
+  AppState.bHoldDetected = false;
+}
+
 TEST_F(MouseHandlersTest, PressesAndReleasesReachTheirActions) {
   TButtonClickThread::Init();
   ASSERT_TRUE(WaitUntil([] { return TButtonClickThread::Instance() != nullptr; }));
