@@ -1,10 +1,8 @@
 // Sorting the current composition into a corner's folder: moving, copying and marking, the
 // outcome of each edge case, and the safety of the user's files when the file system refuses.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -17,6 +15,7 @@
 #include "interaction/Highlight.h"
 #include "playback/PlayControlFixture.h"
 #include "playback/Voice.h"
+#include "support/FileSizeLimit.h"
 #include "views/BaseForm.h"
 
 namespace tunesorter {
@@ -28,29 +27,6 @@ using namespace TControlFunctions;
 const std::vector<TTone> kRefusedTones = {{1000, 50}, {800, 50}, {600, 50}, {400, 50}, {200, 50}};
 const std::vector<TTone> kMarkedTones = {{600, 200}, {800, 200}, {1000, 200}};
 const std::vector<TTone> kUnMarkedTones = {{1000, 200}, {800, 200}, {600, 200}};
-
-// Lowers the largest file size this process may write, for the scope: writes past it fail
-// with EFBIG instead of a signal.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t ABytes) {
-    getrlimit(RLIMIT_FSIZE, &fOld);
-    fOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = fOld;
-    limit.rlim_cur = ABytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &fOld);
-    std::signal(SIGXFSZ, fOldHandler);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit fOld{};
-  void (*fOldHandler)(int);
-};
 
 std::vector<std::string> FolderNames(const fs::path& AFolder) {
   std::vector<std::string> names;
@@ -397,7 +373,7 @@ TEST_F(MoveCompositionTest, FailingPartWayLeavesNoPartialDestination) {
 
     TMoveCompositoinResult result;
     {
-      FileSizeLimit limit(4096);
+      testing::FileSizeLimit limit(4096);
       result = MoveComposition(TopLeft(), false);
     }
     EXPECT_EQ(result, mrFail) << c.Name;

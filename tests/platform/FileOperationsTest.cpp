@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <QTemporaryDir>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/FileOperations.h"
+#include "support/FileSizeLimit.h"
 
 namespace tunesorter {
 namespace {
@@ -31,26 +30,6 @@ std::string Pattern(size_t ASize) {
   for (size_t i = 0; i < ASize; ++i) data[i] = static_cast<char>((i * 7 + i / 251) & 0xFF);
   return data;
 }
-
-// Lowers the largest file size this process may write, for the scope; writes past it fail.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t ABytes) {
-    getrlimit(RLIMIT_FSIZE, &fOld);
-    fOldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = fOld;
-    limit.rlim_cur = ABytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &fOld);
-    std::signal(SIGXFSZ, fOldHandler);
-  }
-
- private:
-  rlimit fOld{};
-  void (*fOldHandler)(int);
-};
 
 class FileOperationsTest : public ::testing::Test {
  protected:
@@ -139,7 +118,7 @@ TEST_F(FileOperationsTest, AFailurePartWayLeavesNoPartialDestinationAndTheSource
     const fs::path target = Dir() / (std::string(c.name) + ".mp3");
     FileOperationResult r;
     {
-      FileSizeLimit limit(64 << 10);  // writes past 64 KiB fail with EFBIG
+      testing::FileSizeLimit limit(64 << 10);  // writes past 64 KiB fail with EFBIG
       r = c.op(source, target);
     }
     EXPECT_FALSE(r.fOk);
