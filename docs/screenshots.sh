@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Takes the screenshots of the running player in docs/: the main window playing in each
+# shipped scheme (screenshot-<scheme>.png), winding forward and right after a corner click in
+# move mode (screenshot-winding.png, screenshot-sorting.png). The built player runs from a
+# temporary copy of its folder on a virtual X display with a compositing manager over a
+# painted desktop, on a folder of generated compositions, without sound; the pointer is moved
+# and pressed through the XTest extension.
+# Needs what scripts/install-deps.sh installs, a C compiler, and a build in build/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+cmake --build build --target tunesorter >/dev/null
+work=$(mktemp -d /tmp/tunesorter-shots-XXXXXX)
+display_number=${TS_SHOT_DISPLAY:-:92}
+width=1100 height=640
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A small X client: "move X Y", "down B", "up B" through XTest; "desktop" paints a blue-grey
+# gradient as the root background and names it in _XROOTPMAP_ID for the compositing manager.
+cat >"$work/x.c" <<'EOF'
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <stdlib.h>
+#include <string.h>
+int main(int argc, char** argv) {
+  Display* d = XOpenDisplay(NULL);
+  if (!d || argc < 2) return 1;
+  if (!strcmp(argv[1], "move") && argc == 4) {
+    XTestFakeMotionEvent(d, DefaultScreen(d), atoi(argv[2]), atoi(argv[3]), CurrentTime);
+  } else if ((!strcmp(argv[1], "down") || !strcmp(argv[1], "up")) && argc == 3) {
+    XTestFakeButtonEvent(d, (unsigned)atoi(argv[2]), !strcmp(argv[1], "down"), CurrentTime);
+  } else if (!strcmp(argv[1], "desktop")) {
+    XSetCloseDownMode(d, RetainPermanent);
+    const int s = DefaultScreen(d), w = DisplayWidth(d, s), h = DisplayHeight(d, s);
+    const Window root = RootWindow(d, s);
+    Pixmap p = XCreatePixmap(d, root, (unsigned)w, (unsigned)h, (unsigned)DefaultDepth(d, s));
+    GC gc = XCreateGC(d, p, 0, NULL);
+    for (int y = 0; y < h; ++y) {
+      const double t = (double)y / h;
+      const int r = 0x8a + (int)((0x3b - 0x8a) * t), g = 0x9b + (int)((0x46 - 0x9b) * t),
+                b = 0xb0 + (int)((0x56 - 0xb0) * t);
+      XSetForeground(d, gc, (unsigned long)((r << 16) | (g << 8) | b));
+      XDrawLine(d, p, gc, 0, y, w, y);
+    }
+    XSetWindowBackgroundPixmap(d, root, p);
+    XClearWindow(d, root);
+    XChangeProperty(d, root, XInternAtom(d, "_XROOTPMAP_ID", False), XA_PIXMAP, 32,
+                    PropModeReplace, (unsigned char*)&p, 1);
+  } else {
+    return 2;
+  }
+  XSync(d, False);
+  XCloseDisplay(d);
+  return 0;
+}
+EOF
+cc -O1 -o "$work/x" "$work/x.c" -lX11 -lXtst
+x() { "$work/x" "$@"; }
+
+# The compositions, copied into the main path at each start (sorting moves one away).
+sources=$work/sources music=$work/Music/Inbox keep=$work/Music/Keep
+mkdir -p "$sources"
+bash tools/make-fixtures.sh --long 200 "$sources/Morning Walk.mp3"
+bash tools/make-fixtures.sh --long 150 "$sources/Evening Rain.flac"
+bash tools/make-fixtures.sh --long 90 "$sources/Night Train.wma"
+
+Xvfb "$display_number" -screen 0 ${width}x${height}x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+export DISPLAY=$display_number
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+x desktop
+xcompmgr >/dev/null 2>&1 &
+pids+=($!)
+sleep 0.5
+
+left=$(((width - 820) / 2)) top=$(((height - 444) / 2))
+# The window (820 x 444) is centred; keep a margin for its shadows.
+crop=860x484+$((left - 20))+$((top - 20))
+shot() { import -window root -crop "$crop" +repage "$root/docs/screenshot-$1.png"; }
+
+# Starts the player in a fresh copy of its folder: scheme $1, move mode, the top-left corner
+# bound to Keep, the first composition Morning Walk.
+player=
+start() {
+  rm -rf "$work/program" "$work/Music" && cp -r build/bin "$work/program"
+  mkdir -p "$music" "$keep" && cp "$sources"/* "$music/"
+  rm -f "$work/program/Tunesorter.conf"
+  cat >"$work/program/Tunesorter.conf" <<EOF
+<Settings><General><MainPath>$music</MainPath><LastMainPath/><CurrentTime>200000</CurrentTime><Volume>0.6</Volume><LastVolume>0</LastVolume><Composition>$music/Morning Walk.mp3</Composition><CopyMode>2</CopyMode><SetOfPathNumber>0</SetOfPathNumber><MarkModeOn>0</MarkModeOn><ColorScheme>$1</ColorScheme></General><SetOfPaths><SetNumber0><TopLeft>$keep</TopLeft></SetNumber0><SetNumber1/><SetNumber2/><SetNumber3/><SetNumber4/></SetOfPaths></Settings>
+EOF
+  mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+  TS_AUDIO_SINK="fakesink sync=true" TUNESORTER_SHM_NAME=TunesorterShots QT_QPA_PLATFORM=xcb \
+    XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS= \
+    "$work/program/tunesorter" >"$work/player.log" 2>&1 &
+  player=$!
+  x move 5 5
+  sleep 6
+}
+stop() {
+  kill "$player"
+  wait "$player" 2>/dev/null || true
+}
+
+for scheme in Steampunk Obsidian Porcelain; do
+  start "$scheme"
+  shot "$scheme"
+  if [ "$scheme" = Steampunk ]; then
+    # Winding: the skip-forward button held (100 s of media a second).
+    x move $((left + 628)) $((top + 202))
+    sleep 0.3
+    x down 1
+    sleep 1.2
+    shot winding
+    x up 1
+    x move 5 5
+    sleep 2
+    # Sorting: a click on the top-left target area moves the composition to Keep; the corner
+    # flashes and the next composition plays.
+    x move $((left + 80)) $((top + 60))
+    sleep 0.3
+    x down 1
+    sleep 0.08
+    x up 1
+    sleep 2
+    shot sorting
+  fi
+  stop
+done
+echo "written: docs/screenshot-{Steampunk,Obsidian,Porcelain,winding,sorting}.png"
