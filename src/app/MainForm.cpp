@@ -115,6 +115,9 @@ void TfrmMain::FormCreate() {
   TColorScheme::Apply(*this, AppState.sColorScheme);
   OpenMainPathAtStartUp(CommandLineArgument);
   CreateTimeLineTracker();
+  // A paint during the opening may have rolled the application down already: a rolled-down
+  // application keeps its trackers held.
+  if (!AppState.bAppVisible) TControlFunctions::HoldTrackers();
   // Not connected yet: the remote control at start.
   TLogger::AddLog("frmMain.Create finished", kMessageLog);
   // Commands that arrived during the start-up run now.
