@@ -115,24 +115,34 @@ void TComposition::UnHoldTracker() {
 }
 
 void TComposition::SetPlayState(TPlayState AValue) {
-  CriticalSectionLock lock(fFieldAccessCriticalSection);
-  fPlayState = AValue;
-  if (!fMedia) return;
-  switch (AValue) {
-    case psStop:
-      HoldTracker();
-      fMedia->Stop();
-      fMedia->Clear();
-      break;
-    case psPlay:
-      fMedia->Play();
-      UnHoldTracker();
-      break;
-    case psPause:
-      HoldTracker();
-      fMedia->Stop();
-      break;
+  // The tracker is parked and resumed outside the lock: on the main thread that wait serves
+  // queued calls, and one of them may itself wait for a thread that needs the lock (holding
+  // the time-line tracker, which reads the position).
+  bool hasMedia = false;
+  {
+    CriticalSectionLock lock(fFieldAccessCriticalSection);
+    fPlayState = AValue;
+    hasMedia = fMedia != nullptr;
   }
+  if (!hasMedia) return;
+  if (AValue != psPlay) HoldTracker();
+  {
+    CriticalSectionLock lock(fFieldAccessCriticalSection);
+    if (!fMedia) return;
+    switch (AValue) {
+      case psStop:
+        fMedia->Stop();
+        fMedia->Clear();
+        break;
+      case psPlay:
+        fMedia->Play();
+        break;
+      case psPause:
+        fMedia->Stop();
+        break;
+    }
+  }
+  if (AValue == psPlay) UnHoldTracker();
 }
 
 }  // namespace tunesorter

@@ -7,8 +7,8 @@
 // from any thread (each access takes the lock).
 //
 // Lock order: fFieldAccessCriticalSection, then the player's own lock. The play-state change
-// holds fFieldAccessCriticalSection while it waits for the tracker to park or resume; the
-// tracker never takes it.
+// waits for the tracker to park or resume without holding fFieldAccessCriticalSection: that
+// wait serves the main thread's queued calls, and they may wait for threads that take it.
 
 #include <cstdint>
 #include <memory>

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -244,6 +245,38 @@ TEST_F(TimeLineTrackerTest, AHeldTrackerLeavesNoCaretUpdateBehindAndMovesAgainWh
   EXPECT_TRUE(WaitUntil([this] { return Caret()->X() == CaretXFor(kSecond); }));
 }
 
+TEST_F(TimeLineTrackerTest, AHoldServedWhileThePlayStateChangesDoesNotWaitForTheComposition) {
+  Mount(kSecond);
+  CreateTimeLineTracker();
+  TTimeLineTrackingThread* tracker = MainTimeLineTracker.load();
+  AppState.SetPlayState(psPlay);
+  TMediaController::SetState(Composition, psPlay);
+  Caret()->SetX(kSentinelX);
+  ASSERT_TRUE(WaitUntil([this] { return Caret()->X() != kSentinelX; })) << "the tracker runs";
+
+  // The hold is served by the play-state change's own wait for the end-of-track tracker; the
+  // time-line tracker reaches its hold point only when it can read the composition.
+  std::string holdError;
+  MainThread::Queue([&holdError] {
+    try {
+      TControlFunctions::HoldTrackers();
+    } catch (const std::exception& AError) {
+      holdError = AError.what();
+    }
+  });
+  std::string pauseError;
+  try {
+    Composition->SetPlayState(psPause);
+  } catch (const std::exception& AError) {
+    pauseError = AError.what();
+  }
+  EXPECT_EQ(holdError, "");
+  EXPECT_EQ(pauseError, "");
+  EXPECT_TRUE(tracker->IsHolded());
+  EXPECT_EQ(Composition->PlayState(), psPause);
+  TControlFunctions::UnHoldTrackers();
+}
+
 TEST_F(TimeLineTrackerTest, AStoppedTrackerIsClearedAndUpdatesNothing) {
   Mount(kSecond);
   CreateTimeLineTracker();
@@ -326,8 +359,7 @@ TEST_F(RewindTest, WithoutACompositionTheWindingControlFlashes) {
     ClearTones();
     ui::Control* control = TControlsCollection::BlockToControl(block);
     rewind();
-    EXPECT_EQ(MainTimeLineTracker.load()->RewindDirection(),
-              TTimeLineTrackingThread::kRewindNone);
+    EXPECT_EQ(MainTimeLineTracker.load()->RewindDirection(), TTimeLineTrackingThread::kRewindNone);
     EXPECT_EQ(Tones().size(), 3u);
     for (const TTone& tone : Tones()) EXPECT_EQ(tone.Frequency, 300u);
     EXPECT_TRUE(WaitUntil([control] {
