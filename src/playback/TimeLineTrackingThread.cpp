@@ -141,14 +141,19 @@ void TTimeLineTrackingThread::Wind(uint8_t ADirection) {
 }
 
 void TTimeLineTrackingThread::RenderCaret() {
+  const std::string file = fMedia->FileName();
   int64_t time = fMedia->CurrentTime();
   if (time == 0) time = kStartPosition;
   if (fParentForm == nullptr || Terminated()) return;
   const int64_t duration = fMedia->Duration();
+  // A composition mounted between the reads gives a time of one file and a length of another.
+  if (fMedia->FileName() != file) return;
   TLogger::AddLog("before " + fParentFormName + " RenderCaret Synchronize", 0);
   if (!IsHoldRequested()) {
     Thread::Queue([form = fParentForm, caret = fControl, label = fCurrentCompositionTimeControl,
-                   time, duration, width = fTimeLineWidth, x = fTimeLinePositionX] {
+                   time, duration, width = fTimeLineWidth, x = fTimeLinePositionX, file] {
+      // Queued before a mount and run after it: the caret belongs to the new file now.
+      if (Composition == nullptr || Composition->FileName() != file) return;
       UpdateCaret(form, caret, label, time, duration, width, x);
     });
   }

@@ -300,13 +300,20 @@ TEST_F(PlayListTest, WaitWindowShowsProgressAndItsCancelButtonStopsTheReaders) {
 TEST_F(PlayListTest, FailureDuringTheWaitEndsTheReadersFirst) {
   for (int i = 0; i < 25; ++i) WriteAudio(Path("e" + std::to_string(100 + i) + ".mp3"));
   std::atomic<int> reads{0};
+  std::atomic<bool> failed{false};
   TLoadMP3TagThread::SetReadTagProc([&](TMP3Tag& AEntry, const std::string& AFileName) {
     Thread::Sleep(5);
-    ++reads;
+    // After the first few reads the readers wait for the failure, so it comes during the wait
+    // however the threads are scheduled.
+    if (++reads >= 3)
+      for (int i = 0; i < 2000 && !failed; ++i) Thread::Sleep(5);
     return ReadMP3Tag(AEntry, AFileName);
   });
   TPlayListFeedback feedback = TPlayList::SetFeedback({});
-  feedback.SetProgress = [](double) { throw Exception("progress failed"); };
+  feedback.SetProgress = [&failed](double) {
+    failed = true;
+    throw Exception("progress failed");
+  };
   TPlayList::SetFeedback(feedback);
   EXPECT_THROW(TPlayList::GeneratePlayList(fRoot), Exception);
   // The readers were stopped and waited for: none of them reads on afterwards.
