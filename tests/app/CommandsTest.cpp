@@ -87,11 +87,9 @@ TEST_F(CommandsTest, ModeCommandsRunOnTheMainThreadInTheirOrder) {
 
 TEST_F(CommandsTest, CommandDuringAnOpeningRunsAfterIt) {
   const std::string music = MakeMusic("music");
+  // The re-opening below is asked for while the first mount may still be under way: it takes
+  // its turn after that mount.
   TControlFunctions::OpenFolder(music, paNoChange, {}, false);
-  // The first mount ends before the re-opening: a play-state change from a mount worker and
-  // one from the opening at the same time are not supported.
-  ASSERT_TRUE(WaitUntil([] { return Composition->PlayState() == psPlay; }));
-  FinishWorkers();
   bool ranInside = true;
   bool onMainThread = false;
   TControlFunctions::SetLeaveOnlyDuplicatesHook([&] {
