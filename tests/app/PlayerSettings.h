@@ -31,16 +31,14 @@ inline bool WaitFor(const std::function<bool()>& ACondition, int ATimeOutMs = 20
 }
 
 // The setting changes from AOld (the mounted composition changed), and its new value. The
-// setting is written in the middle of a mount, while the player is paused for it; the mount
-// pipelines are not serialised, and a command that starts another mount within that pause
-// keeps the pause for good. So the wait goes on a little after the change.
+// setting is written in the middle of a mount; a command sent at once starts its own mount,
+// which takes its turn after this one.
 inline std::string WaitForNewComposition(const ProgramHarness& AHarness, const std::string& AOld) {
   std::string now;
   WaitFor([&] {
     now = Setting(AHarness, "Composition");
     return !now.empty() && now != AOld;
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   return now;
 }
 
