@@ -11,6 +11,7 @@
 
 #include "collection/PlayList.h"
 #include "platform/ui/Shapes.h"
+#include "support/SolidPng.h"
 #include "views/ColorScheme.h"
 #include "views/MainFormLayout.h"
 #include "views/SchemeFile.h"
@@ -19,13 +20,7 @@ namespace tunesorter {
 namespace {
 
 std::string Png(QRgb AColour, int ASize = 16) {
-  QImage image(ASize, ASize, QImage::Format_ARGB32);
-  image.fill(AColour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
+  return testing::SolidPng(AColour, ASize, ASize);
 }
 
 const std::string kEmptyMessage = "Menu icon \"frmMain\\MenuIcon.png\" is empty";

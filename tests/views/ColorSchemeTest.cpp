@@ -14,6 +14,7 @@
 #include "platform/ui/Effect.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
+#include "support/SolidPng.h"
 #include "views/MainFormLayout.h"
 #include "views/WaitWindow.h"
 
@@ -24,13 +25,7 @@ const TSchemeColors kColors{0xFF010203, 0xFF040506, 0xFF070809, 0xFF0A0B0C,
                             0xFF0D0E0F, 0xFF101112, 0xFF131415};
 
 std::string Png(QRgb AColour) {
-  QImage image(4, 4, QImage::Format_ARGB32);
-  image.fill(AColour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
+  return testing::SolidPng(AColour, 4, 4);
 }
 
 // Every picture of a scheme, each a plain colour of its own, so a test can tell which entry a

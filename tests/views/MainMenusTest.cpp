@@ -16,6 +16,7 @@
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
 #include "support/PlayerWindow.h"
+#include "support/SolidPng.h"
 #include "views/ColorScheme.h"
 #include "views/HintWindow.h"
 #include "views/SchemeFile.h"
@@ -31,13 +32,7 @@ const char* const kLabels[] = {"lblTopLeftPath", "lblTopRightPath", "lblBottomLe
                                "lblBottomRightPath"};
 
 std::string Png(QRgb AColour) {
-  QImage image(16, 16, QImage::Format_ARGB32);
-  image.fill(AColour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
+  return testing::SolidPng(AColour, 16, 16);
 }
 
 class MainMenusTest : public testing::PlayerWindowTest {

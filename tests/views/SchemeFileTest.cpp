@@ -1,4 +1,5 @@
 // The ".mrf" container: exact bytes, the last entry of a name winning, and damaged files.
+#include "support/SolidPng.h"
 #include "views/SchemeFile.h"
 
 #include <gtest/gtest.h>
@@ -16,13 +17,7 @@ const TSchemeColors Colors{0xFF112233, 0xFF445566, 0x80778899, 0xFFAABBCC,
                            0xFFDDEEFF, 0x12345678, 0x9ABCDEF0};
 
 std::string Png(QRgb AColour, int AWidth = 3, int AHeight = 2) {
-  QImage image(AWidth, AHeight, QImage::Format_ARGB32);
-  image.fill(AColour);
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  image.save(&buffer, "PNG");
-  return bytes.toStdString();
+  return testing::SolidPng(AColour, AWidth, AHeight);
 }
 
 std::u16string Name(const char* AImage) {
