@@ -7,6 +7,7 @@
 #include "app/ParamCatcherThread.h"
 #include "app/Program.h"
 #include "app/Settings.h"
+#include "collection/Duplicates.h"
 #include "collection/OpenFolder.h"
 #include "collection/PlayList.h"
 #include "framework/CommandListener.h"
@@ -77,6 +78,8 @@ void TfrmMain::FormCreate() {
   CreateVoicePlayer();
   // Not connected yet: the glow listener.
   TPlayList::Init();
+  // Switching duplicate mode on reduces the play list to its groups of equal content.
+  TControlFunctions::SetLeaveOnlyDuplicatesHook(LeaveOnlyDuplicates);
   // Not connected yet: the scheme pictures.
   TMainMenus::Instance()->BuildSchemeMenu();
   // Not connected yet: the tray menu. The composition functions need no hand-over: they find

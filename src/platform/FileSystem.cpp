@@ -108,6 +108,13 @@ bool ReadOnlyFile::Stat(FileStat& AStat) const {
   return StatxToFileStat(st, AStat);
 }
 
+bool ReadOnlyFile::Size(uint64_t& ASize) const {
+  struct stat st {};
+  if (fDescriptor < 0 || fstat(fDescriptor, &st) != 0) return false;
+  ASize = static_cast<uint64_t>(st.st_size);
+  return true;
+}
+
 int64_t ReadOnlyFile::ReadAt(uint64_t AOffset, void* ABuffer, size_t ALength) const {
   if (fDescriptor < 0) return -1;
   size_t done = 0;

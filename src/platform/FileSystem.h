@@ -50,6 +50,10 @@ class ReadOnlyFile {
   bool IsOpen() const { return fDescriptor >= 0; }
   // The facts of the open file.
   bool Stat(FileStat& AStat) const;
+  // The size of the open file in bytes (one fstat, no times).
+  bool Size(uint64_t& ASize) const;
+  // The system's descriptor, -1 when closed (for platform code that asks more of the file).
+  int Descriptor() const { return fDescriptor; }
   // Reads up to ALength bytes at AOffset; the number read, or -1 on an error.
   int64_t ReadAt(uint64_t AOffset, void* ABuffer, size_t ALength) const;
 

@@ -1,5 +1,7 @@
 #include "platform/FileWalk.h"
 
+#include "platform/FileSystem.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -55,6 +57,8 @@ class LockTable {
     return true;
   }
 
+  bool Empty() const { return fLocked.empty(); }
+
   // Whether some lock names the inode number AInode (on any device).
   bool HasInode(uint64_t AInode) const { return !fLocked.empty() && fLocked.count(AInode) > 0; }
 
@@ -107,7 +111,36 @@ bool InUseAt(int ADirFd, const char* AName, uint64_t AInode, const struct stat* 
   return locked;
 }
 
+unsigned WorkerCount() {
+  return std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWalkThreads);
+}
+
 }  // namespace
+
+unsigned FileWorkerCount() {
+  return WorkerCount();
+}
+
+struct InUseSnapshot::Table {
+  LockTable Locks;
+  bool Known = false;
+};
+
+InUseSnapshot::InUseSnapshot() : fTable(std::make_unique<Table>()) {
+  fTable->Known = fTable->Locks.Load();
+}
+
+InUseSnapshot::~InUseSnapshot() = default;
+
+bool InUseSnapshot::IsLocked(const ReadOnlyFile& AFile) const {
+  const int fd = AFile.Descriptor();
+  if (fd < 0) return false;
+  if (!fTable->Known) return ProbeLocks(fd);
+  if (fTable->Locks.Empty()) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) return false;
+  return fTable->Locks.HasInode(st.st_ino) && fTable->Locks.Has(st.st_dev, st.st_ino);
+}
 
 bool IsFileInUse(const std::string& APath) {
   struct stat st {};
@@ -128,7 +161,7 @@ class FileCollector::Walk {
     root.Path = std::move(AFolder);
     root.IsRoot = true;
     fPending.push_back(&root);
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMaxWalkThreads);
+    const unsigned threads = WorkerCount();
     try {
       for (unsigned i = 1; i < threads; ++i) fHelpers.emplace_back([this] { Work(); });
     } catch (const std::system_error&) {

@@ -16,6 +16,33 @@ namespace tunesorter {
 // Thread-safe.
 bool IsFileInUse(const std::string& APath);
 
+class ReadOnlyFile;
+
+// The number of threads a walk uses, the caller's included (at least 1). Work that reads many
+// files in parallel uses as many threads: beyond that the machine's cores, not the threads,
+// are the limit.
+unsigned FileWorkerCount();
+
+// The in-use test of many files at one moment: the system's advisory locks are read once, at
+// construction, so that each test costs no more than the file's own facts. A lock taken after
+// the construction is not seen. Thread-safe once constructed.
+class InUseSnapshot {
+ public:
+  InUseSnapshot();
+  ~InUseSnapshot();
+  InUseSnapshot(const InUseSnapshot&) = delete;
+  InUseSnapshot& operator=(const InUseSnapshot&) = delete;
+
+  // Whether some process holds an advisory lock on the file AFile has open (a file that could
+  // be opened for reading is in use only through a lock). Opens nothing.
+  bool IsLocked(const ReadOnlyFile& AFile) const;
+
+  struct Table;
+
+ private:
+  std::unique_ptr<Table> fTable;
+};
+
 // Sorts a file by its name: a bucket index, or a negative number to leave the file out.
 // Called on several threads at once: it must be thread-safe.
 using FileClassifier = std::function<int(std::string_view AName)>;
