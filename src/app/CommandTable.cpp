@@ -1,7 +1,6 @@
 #include "app/CommandTable.h"
 
 #include <array>
-#include <charconv>
 #include <ctime>
 #include <mutex>
 
@@ -20,16 +19,6 @@ Table& Commands() {
   return table;
 }
 
-std::optional<int64_t> ParseCode(const std::string& AText) {
-  std::string text = TStringFunctions::Trim(AText);
-  if (!text.empty() && text[0] == '+') text.erase(0, 1);
-  int64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
-
 }  // namespace
 
 void SetCommand(uint8_t ACode, TCommandProc AProc) {
@@ -45,7 +34,7 @@ void ClearCommands() {
 }
 
 bool DispatchCommand(const std::string& ACode, const std::string& AArgument) {
-  const std::optional<int64_t> code = ParseCode(ACode);
+  const std::optional<int64_t> code = TStringFunctions::TextToInt64(ACode);
   if (!code) return false;
   TCommandProc proc;
   {

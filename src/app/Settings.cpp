@@ -273,13 +273,7 @@ std::string VolumeToSettingsText(float AValue) {
 }
 
 std::optional<int64_t> SettingsTextToInt64(const std::string& AText) {
-  std::string text = TStringFunctions::Trim(AText);
-  if (!text.empty() && text[0] == '+') text.erase(0, 1);
-  int64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [ptr, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
-  return value;
+  return TStringFunctions::TextToInt64(AText);
 }
 
 std::optional<uint8_t> SettingsTextToByte(const std::string& AText) {

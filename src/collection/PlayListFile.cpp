@@ -84,6 +84,22 @@ std::string FieldText(std::string_view ABytes, bool AIsAnsi, bool& AExact,
   return text;
 }
 
+// The string fields of a record as their UTF-16LE bytes, in the order of the file.
+struct RawTexts {
+  std::string_view FileName, Title, Artist, Album, Year, Comment, Hash;
+};
+
+// Puts the string fields into AEntry, each cut to the width of its tag field.
+void SetTexts(TMP3Tag& AEntry, const RawTexts& ATexts, bool& AExact) {
+  AEntry.FileName = FieldText(ATexts.FileName, false, AExact);
+  AEntry.Title = FieldText(ATexts.Title, true, AExact, kTitleWidth);
+  AEntry.Artist = FieldText(ATexts.Artist, true, AExact, kArtistWidth);
+  AEntry.Album = FieldText(ATexts.Album, true, AExact, kAlbumWidth);
+  AEntry.Year = FieldText(ATexts.Year, true, AExact, kYearWidth);
+  AEntry.Comment = FieldText(ATexts.Comment, true, AExact, kCommentWidth);
+  AEntry.Hash = FieldText(ATexts.Hash, false, AExact);
+}
+
 // Reads the fields of the records straight from the bytes of the whole file (the stream
 // operations serve single records; this is the same format, read without seeking per field).
 class RecordReader {
@@ -107,22 +123,16 @@ class RecordReader {
   // position is left at the record's start).
   bool Next(TMP3Tag& AEntry, bool& AExact) {
     const size_t start = fPosition;
-    std::string_view fileName, title, artist, album, year, comment, hash;
+    RawTexts t;
     uint32_t size = 0;
     uint64_t creation = 0, accessed = 0, written = 0;
-    if (!Text(fileName) || !Text(title) || !Text(artist) || !Text(album) || !Text(year) ||
-        !Text(comment) || !Number(AEntry.Track) || !Number(AEntry.Genre) || !Text(hash) ||
+    if (!Text(t.FileName) || !Text(t.Title) || !Text(t.Artist) || !Text(t.Album) || !Text(t.Year) ||
+        !Text(t.Comment) || !Number(AEntry.Track) || !Number(AEntry.Genre) || !Text(t.Hash) ||
         !Number(size) || !Number(creation) || !Number(accessed) || !Number(written)) {
       fPosition = start;
       return false;
     }
-    AEntry.FileName = FieldText(fileName, false, AExact);
-    AEntry.Title = FieldText(title, true, AExact, kTitleWidth);
-    AEntry.Artist = FieldText(artist, true, AExact, kArtistWidth);
-    AEntry.Album = FieldText(album, true, AExact, kAlbumWidth);
-    AEntry.Year = FieldText(year, true, AExact, kYearWidth);
-    AEntry.Comment = FieldText(comment, true, AExact, kCommentWidth);
-    AEntry.Hash = FieldText(hash, false, AExact);
+    SetTexts(AEntry, t, AExact);
     AEntry.FileSize = static_cast<int32_t>(size);
     AEntry.CreationTime = std::bit_cast<double>(creation);
     AEntry.LastAccessed = std::bit_cast<double>(accessed);
@@ -183,7 +193,7 @@ int64_t ReadMP3TagRecord(ByteStream& AStream, int64_t APosition, TMP3Tag& AEntry
 }
 
 int64_t ReadMP3TagRecord(ByteStream& AStream, int64_t APosition, TMP3Tag& AEntry, bool& AExact) {
-  std::string_view fileName, title, artist, album, year, comment, hash;
+  RawTexts t;
   int64_t p = APosition;
   // Each read starts where the previous one ended; -1 stops the chain.
   const auto text = [&](std::string_view& AValue) {
@@ -192,27 +202,21 @@ int64_t ReadMP3TagRecord(ByteStream& AStream, int64_t APosition, TMP3Tag& AEntry
   const auto number = [&](auto& AValue) {
     if (p >= 0) p = Ops::Read(AStream, p, AValue);
   };
-  text(fileName);
-  text(title);
-  text(artist);
-  text(album);
-  text(year);
-  text(comment);
+  text(t.FileName);
+  text(t.Title);
+  text(t.Artist);
+  text(t.Album);
+  text(t.Year);
+  text(t.Comment);
   number(AEntry.Track);
   number(AEntry.Genre);
-  text(hash);
+  text(t.Hash);
   number(AEntry.FileSize);
   number(AEntry.CreationTime);
   number(AEntry.LastAccessed);
   number(AEntry.LastWritten);
   if (p < 0) return -1;
-  AEntry.FileName = FieldText(fileName, false, AExact);
-  AEntry.Title = FieldText(title, true, AExact, kTitleWidth);
-  AEntry.Artist = FieldText(artist, true, AExact, kArtistWidth);
-  AEntry.Album = FieldText(album, true, AExact, kAlbumWidth);
-  AEntry.Year = FieldText(year, true, AExact, kYearWidth);
-  AEntry.Comment = FieldText(comment, true, AExact, kCommentWidth);
-  AEntry.Hash = FieldText(hash, false, AExact);
+  SetTexts(AEntry, t, AExact);
   return p;
 }
 

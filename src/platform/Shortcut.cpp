@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Utf8.h"
+
 namespace tunesorter {
 
 namespace {
@@ -59,24 +61,6 @@ class Bytes {
   const uint8_t* fData;
   std::size_t fSize;
 };
-
-void AppendUtf8(std::string& AText, uint32_t ACodePoint) {
-  if (ACodePoint < 0x80) {
-    AText += static_cast<char>(ACodePoint);
-  } else if (ACodePoint < 0x800) {
-    AText += static_cast<char>(0xC0 | (ACodePoint >> 6));
-    AText += static_cast<char>(0x80 | (ACodePoint & 0x3F));
-  } else if (ACodePoint < 0x10000) {
-    AText += static_cast<char>(0xE0 | (ACodePoint >> 12));
-    AText += static_cast<char>(0x80 | ((ACodePoint >> 6) & 0x3F));
-    AText += static_cast<char>(0x80 | (ACodePoint & 0x3F));
-  } else {
-    AText += static_cast<char>(0xF0 | (ACodePoint >> 18));
-    AText += static_cast<char>(0x80 | ((ACodePoint >> 12) & 0x3F));
-    AText += static_cast<char>(0x80 | ((ACodePoint >> 6) & 0x3F));
-    AText += static_cast<char>(0x80 | (ACodePoint & 0x3F));
-  }
-}
 
 // AUnits UTF-16LE code units at AAt, or up to the first zero unit when AZeroEnded; a lone
 // surrogate becomes U+FFFD. False when the units do not lie inside (or no zero comes).

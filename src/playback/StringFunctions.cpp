@@ -1,5 +1,7 @@
 #include "playback/StringFunctions.h"
 
+#include <charconv>
+
 namespace tunesorter {
 
 namespace {
@@ -26,6 +28,16 @@ std::string TStringFunctions::Trim(const std::string& AText) {
   while (begin < end && isBlank(AText[begin])) ++begin;
   while (end > begin && isBlank(AText[end - 1])) --end;
   return AText.substr(begin, end - begin);
+}
+
+std::optional<int64_t> TStringFunctions::TextToInt64(const std::string& AText) {
+  std::string text = Trim(AText);
+  if (!text.empty() && text[0] == '+') text.erase(0, 1);
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
+  return value;
 }
 
 }  // namespace tunesorter
