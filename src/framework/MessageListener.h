@@ -5,35 +5,26 @@
 // every message posted before, and joins the thread; it also ends when the thread has ended
 // already. Destroy on the main thread (its waits serve synchronised calls).
 
-#include <atomic>
 #include <cstdint>
-#include <mutex>
 
 #include "framework/ConstArray.h"
+#include "framework/HoldQueue.h"
 #include "framework/MessageListenerThread.h"
 #include "framework/PostedMessage.h"
 
 namespace tunesorter {
 
-class TMessageListener {
+class TMessageListener : private HoldQueue {
  public:
   explicit TMessageListener(uint16_t in_wStackLength);
-  ~TMessageListener();
-  TMessageListener(const TMessageListener&) = delete;
-  TMessageListener& operator=(const TMessageListener&) = delete;
 
   // Any thread: queues a message whose parameters are deep-copied; ignored once Destroy began.
   void TranslateMessage(uint32_t AMessageId, TReceiver AReceiver, TConstArray AParameters,
                         bool ASyncMode);
   // Waits until every pending message has been handled, releasing the thread when it is
   // parked; re-checks every 100 ms and serves synchronised calls on the main thread.
-  void Wait();
-  uint16_t PendingCount() const { return fMessageListenerThread->PendingCount(); }
-
- private:
-  TMessageListenerThread* fMessageListenerThread;
-  std::mutex fStopLock;  // orders posts against the start of Destroy
-  bool fStopListening = false;
+  using HoldQueue::Wait;
+  uint16_t PendingCount() const { return Count(); }
 };
 
 }  // namespace tunesorter

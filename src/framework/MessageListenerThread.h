@@ -1,53 +1,41 @@
 #pragma once
 // TMessageListenerThread: the dispatch thread of a message listener.
 //
-// Takes the posted messages in posting order, in batches of at most fStackLength, and calls
-// each receiver on this thread or, in synchronous mode, on the main thread while it waits.
-// The list keeps a batch's entries until the batch ends. It parks when the list is empty and
-// leaves its loop on a termination request seen with an empty list, so every message posted
-// before the request is delivered. An exception of a receiver ends the body; it is handed to
-// the main thread's unhandled-exception handler and the messages left are freed unsent.
+// Takes the posted messages in posting order, in batches of at most the batch length, and
+// calls each receiver with the low 8 bits of the message's identifier, on this thread or, in
+// synchronous mode, on the main thread while it waits (the queue-and-hold core,
+// HoldQueueThread). It parks when the list is empty and leaves its loop on a termination
+// request seen with an empty list, so every message posted before the request is delivered.
+// An exception of a receiver ends the body; it is handed to the main thread's
+// unhandled-exception handler and the messages left are freed unsent.
 
-#include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 
+#include "framework/HoldQueue.h"
 #include "framework/PostedMessage.h"
-#include "platform/Sync.h"
-#include "platform/Thread.h"
 
 namespace tunesorter {
 
 class TMessageListener;
 
-class TMessageListenerThread : public Thread {
+class TMessageListenerThread : public HoldQueueThread {
  public:
-  TMessageListenerThread(TMessageListener* AOwner, uint16_t AStackLength);
-  ~TMessageListenerThread() override;
+  TMessageListenerThread(TMessageListener* AOwner, uint16_t AStackLength)
+      : HoldQueueThread(AStackLength), fOwner(AOwner) {}
 
   // Any thread: appends the message and wakes the thread.
-  void AddMessageToStack(std::unique_ptr<TPostedMessage> APostedMessage);
-  void DoUnHold() { fEventHold.SetEvent(); }
-  // Waits until the thread is parked or has ended. On the main thread it serves
-  // synchronised calls meanwhile, so a synchronous receiver can finish.
-  void WaitForHolded();
-  bool IsHolded() const { return fIsHolded.load(); }
-  uint16_t PendingCount() const;
+  void AddMessageToStack(std::unique_ptr<TPostedMessage> APostedMessage) {
+    Append(Call(std::move(APostedMessage)));
+  }
+  uint16_t PendingCount() const { return Count(); }
+  TMessageListener* Owner() const { return fOwner; }
 
- protected:
-  void Execute() override;
+  // The queued call that delivers AMessage and then frees its parameters.
+  static QueuedCall Call(std::shared_ptr<TPostedMessage> AMessage);
 
  private:
-  void HandleBatch();
-
-  mutable CriticalSection fAccessToStack;
-  ManualResetEvent fEventHold{false};
-  ManualResetEvent fEventThreadIsHolded{false};
-  std::atomic<bool> fIsHolded{false};
   TMessageListener* fOwner;
-  std::deque<std::unique_ptr<TPostedMessage>> fMessageStack;  // guarded by fAccessToStack
-  uint16_t fStackLength;
 };
 
 }  // namespace tunesorter
