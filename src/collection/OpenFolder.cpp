@@ -15,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MainThread.h"
 #include "platform/MessageBox.h"
+#include "platform/ScopeExit.h"
 #include "playback/PlayControl.h"
 #include "playback/SetStateThread.h"
 
@@ -35,20 +36,14 @@ bool InPlayList(const std::string& AComposition) {
 }
 
 // Ends an opening: the calls postponed during it run after it, in their order.
-class OpeningScope {
- public:
-  OpeningScope() { ++gOpeningDepth; }
-  ~OpeningScope() {
-    if (--gOpeningDepth > 0 || gAfterOpening.empty()) return;
-    std::vector<std::function<void()>> postponed;
-    postponed.swap(gAfterOpening);
-    MainThread::Queue([postponed = std::move(postponed)] {
-      for (const std::function<void()>& proc : postponed) TControlFunctions::RunAfterOpening(proc);
-    });
-  }
-  OpeningScope(const OpeningScope&) = delete;
-  OpeningScope& operator=(const OpeningScope&) = delete;
-};
+void EndOpening() {
+  if (--gOpeningDepth > 0 || gAfterOpening.empty()) return;
+  std::vector<std::function<void()>> postponed;
+  postponed.swap(gAfterOpening);
+  MainThread::Queue([postponed = std::move(postponed)] {
+    for (const std::function<void()>& proc : postponed) TControlFunctions::RunAfterOpening(proc);
+  });
+}
 
 // True when APath lies below the folder AFolder (compared as normalised texts).
 bool IsBelow(const std::string& APath, const std::string& AFolder) {
@@ -70,7 +65,8 @@ void OpenAsDropped(const std::string& APath) {
 // one it starts waits until it has ended. Main thread.
 void OpenInTurn(const std::string& AFolderPath, TLastMainPathAction ALastMainPathAction,
                 std::string AComposition, bool ADuplicateModeOn) {
-  OpeningScope opening;
+  ++gOpeningDepth;
+  const ScopeExit opening(EndOpening);
 
   if (ALastMainPathAction == paRemember) {
     THighlight::HighlightBackToMainPath(AppState.sMainPath);

@@ -6,8 +6,8 @@
 #include <unordered_map>
 
 #include "app/AppState.h"
-#include "collection/LoadMP3TagThread.h"
 #include "collection/PlayListFile.h"
+#include "collection/TagReadingRun.h"
 #include "framework/Exceptions.h"
 #include "interaction/ControlsCollection.h"
 #include "platform/AtomicFile.h"
@@ -20,9 +20,6 @@
 
 namespace tunesorter {
 namespace {
-
-// The poll interval of the waiting thread while the tag readers work.
-constexpr int kTagPollMs = 100;
 
 struct PlayListStore {
   bool fExists = false;
@@ -161,70 +158,14 @@ TarFileName TakeSupportedFiles(const std::string& AFolder, std::unique_ptr<FileC
   return files;
 }
 
-void TerminateReaders(TLockedListExt<TLoadMP3TagThread>& AReaders) {
-  auto& list = AReaders.LockList();
-  for (TLoadMP3TagThread* reader : list) reader->Terminate();
-  AReaders.UnlockList();
-}
-
-void WaitForReaders(TLockedListExt<TLoadMP3TagThread>& AReaders, int ATimeOutMs) {
-  // Woken at once when the last reader has gone, so the end is not kept waiting.
-  MainThread::ServeUntil([&] { return AReaders.Count() == 0; }, ATimeOutMs, kTagPollMs);
-}
-
-// Fills the entries without metadata with parallel tag readers under the wait window.
-// Whatever happens, the readers have ended when it returns: they use AItems and the run's
-// bookkeeping, which live no longer than this call.
+// Fills the entries without metadata with parallel tag readers under the wait window; the
+// readers have ended when it returns, however it returns.
 // AWhileReading runs on the calling thread once the readers have started.
 void FillMetadata(std::vector<TMP3Tag>& AItems, const std::function<void()>& AWhileReading) {
-  const TPlayListFeedback& feedback = Store().fFeedback;
-  const uint32_t count = static_cast<uint32_t>(AItems.size());
-  CriticalSection playListAccess;
-  TLockedListExt<TLoadMP3TagThread> readers;
-  LoadMP3TagThreads = &readers;
-  TagProgressCount = 0.0f;
-  bool waiting = false;
-  try {
-    if (feedback.BeginWait) feedback.BeginWait(0, count, count);
-    waiting = true;
-    {
-      // Registered before any of them can remove itself.
-      readers.LockList();
-      struct Unlock {
-        TLockedListExt<TLoadMP3TagThread>& fList;
-        ~Unlock() { fList.UnlockList(); }
-      } unlock{readers};
-      for (const auto& [first, last] : TagReaderRanges(count)) {
-        CriticalSectionLock lock(playListAccess);
-        readers.Add(Thread::New<TLoadMP3TagThread>(&AItems, first, last, &playListAccess));
-      }
-    }
-    AWhileReading();
-    bool cancelled = false;
-    while (readers.Count() > 0) {
-      if (!cancelled) {
-        const double left = count - static_cast<double>(TagProgressCount.load());
-        if (left > 0) {
-          if (feedback.SetProgress) feedback.SetProgress(left);
-        } else if (feedback.EndWait) {
-          feedback.EndWait();
-        }
-        if (feedback.IsCancelled && feedback.IsCancelled()) {
-          cancelled = true;
-          TerminateReaders(readers);
-        }
-      }
-      WaitForReaders(readers, kTagPollMs);
-    }
-  } catch (...) {
-    TerminateReaders(readers);
-    WaitForReaders(readers, -1);
-    LoadMP3TagThreads = nullptr;
-    if (waiting && feedback.EndWait) feedback.EndWait();
-    throw;
-  }
-  if (feedback.EndWait) feedback.EndWait();
-  LoadMP3TagThreads = nullptr;
+  TagReadingRun run(AItems, Store().fFeedback);
+  run.Start();
+  AWhileReading();
+  run.WaitUntilRead();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/Logger.h"
 #include "framework/WaitForHoldThread.h"
 #include "platform/MainThread.h"
+#include "platform/ScopeExit.h"
 
 namespace tunesorter {
 namespace {
@@ -139,10 +140,7 @@ void TBaseThread::Sync(const std::function<void()>& AProc, const std::string& AC
   if (!AComment.empty()) TLogger::AddLog("SyncComment: " + AComment, 0);
   if (fSyncCount > 0) TLogger::AddLog("SyncCount > 0 : " + std::to_string(fSyncCount), 0);
   ++fSyncCount;
-  struct CountGuard {
-    int32_t& fCount;
-    ~CountGuard() { --fCount; }
-  } guard{fSyncCount};
+  ScopeExit count([this] { --fSyncCount; });
   TLogger::AddLog("TBaseThread.Sync.Before Synchronize(Proc); " + AComment, 0);
   Thread::Synchronize(AProc);
   TLogger::AddLog("TBaseThread.Sync.After Synchronize(Proc); " + AComment, 0);

@@ -8,6 +8,7 @@
 
 #include "framework/Exceptions.h"
 #include "framework/LockedListExt.h"
+#include "platform/ScopeExit.h"
 
 namespace tunesorter {
 
@@ -46,10 +47,7 @@ class TThreadRegistry {
   // unregistering itself meanwhile, so its object stays valid during AProc.
   void Locked(const std::function<void(typename TLockedListExt<T>::TList&)>& AProc) {
     auto& list = FThreadList.LockList();
-    struct Unlock {
-      TLockedListExt<T>& fList;
-      ~Unlock() { fList.UnlockList(); }
-    } unlock{FThreadList};
+    ScopeExit unlock([this] { FThreadList.UnlockList(); });
     AProc(list);
   }
 

@@ -10,6 +10,7 @@
 #include "interaction/ControlsCollection.h"
 #include "interaction/TargetPaths.h"
 #include "platform/MainThread.h"
+#include "platform/ScopeExit.h"
 #include "platform/Sync.h"
 #include "platform/ui/Text.h"
 #include "playback/StringFunctions.h"
@@ -159,10 +160,7 @@ void StartHighlightWorkers(uint64_t AControlSerial, THighlightType AType) {
     factory.CreateFreeOnTerminateThread(
         [context, AType](TThreadExt* AThread) {
           // Released however the effect ends, so that the reordering never waits for ever.
-          struct TRelease {
-            ManualResetEvent& Event;
-            ~TRelease() { Event.SetEvent(); }
-          } release{context->EffectQueued};
+          ScopeExit release([&context] { context->EffectQueued.SetEvent(); });
           RunEffect(AThread, context, AType);
         },
         false);

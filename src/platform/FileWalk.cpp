@@ -20,6 +20,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/ScopeExit.h"
+
 namespace tunesorter {
 namespace {
 
@@ -270,10 +272,7 @@ class FileCollector::Walk {
       fd = open(AFolder.Path.c_str(), flags);
     }
     if (fd < 0) return;
-    struct Closer {
-      int fFd;
-      ~Closer() { close(fFd); }
-    } closer{fd};
+    ScopeExit closer([fd] { close(fd); });
     alignas(struct dirent64) char buffer[32768];
     for (;;) {
       const ssize_t size = getdents64(fd, buffer, sizeof buffer);

@@ -16,6 +16,7 @@
 #include "platform/FileSystem.h"
 #include "platform/MainThread.h"
 #include "platform/MessageBox.h"
+#include "platform/ScopeExit.h"
 #include "playback/Composition.h"
 #include "playback/MediaController.h"
 #include "playback/MountQueue.h"
@@ -135,12 +136,10 @@ void StartInTurn(TMountQueue::TTicket ATicket, std::function<void()> AWork) {
   try {
     factory.CreateFreeOnTerminateThread(
         [ATicket, work = std::move(AWork)](TThreadExt*) {
-          struct TCount {
-            ~TCount() {
-              --gPipelinesRunning;
-              MainThread::NotifyWake();
-            }
-          } count;
+          ScopeExit count([] {
+            --gPipelinesRunning;
+            MainThread::NotifyWake();
+          });
           TMountTurn turn(ATicket);
           work();
         },

@@ -4,6 +4,7 @@
 
 #include "app/AppState.h"
 #include "platform/ProgramFolder.h"
+#include "platform/ScopeExit.h"
 #include "platform/ui/Effect.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
@@ -29,24 +30,16 @@ const TSchemeImage kListAngles[] = {
     {"CompositionListBottomRightAngle.png", "rcCompositionListBottomRightAngle"},
 };
 
-// Freezes a window for the duration of a scope, and unfreezes it however the scope is left.
-// During a wait in progress (a frozen window or a wait window) the wait keeps its own freeze
-// and its end is left to it.
-class FreezeScope {
- public:
-  explicit FreezeScope(ui::Form& AWindow)
-      : fOwn(FrozenWindow() == nullptr && ActiveWaitWindow() == nullptr) {
-    if (fOwn) BeginWait(&AWindow, 0, 0, 0, false);
-  }
-  ~FreezeScope() {
-    if (fOwn) EndWait();
-  }
-  FreezeScope(const FreezeScope&) = delete;
-  FreezeScope& operator=(const FreezeScope&) = delete;
-
- private:
-  bool fOwn;
-};
+// Freezes a window until the returned object goes, however its scope is left. During a wait
+// in progress (a frozen window or a wait window) the wait keeps its own freeze and its end is
+// left to it.
+auto Freeze(ui::Form& AWindow) {
+  const bool own = FrozenWindow() == nullptr && ActiveWaitWindow() == nullptr;
+  if (own) BeginWait(&AWindow, 0, 0, 0, false);
+  return ScopeExit([own] {
+    if (own) EndWait();
+  });
+}
 
 // Loads the winning entry into APicture; a missing or undecodable one leaves it empty.
 void LoadEntry(SchemeFileReader& AFile, const std::string& AWindow, const char* AImage,
@@ -215,7 +208,7 @@ std::vector<std::u16string> TColorScheme::WantedEntries(bool APlayList) {
 
 void TColorScheme::Apply(ui::Form& AWindow, const std::string& AName) {
   const bool playList = AWindow.Name() == kPlayListWindowName;
-  FreezeScope freeze(AWindow);
+  const auto freeze = Freeze(AWindow);
   SchemeFileReader file;
   if (!file.Open(SchemeFileName(AName), WantedEntries(playList))) return;
   const TSchemeColors colors = file.Colors();

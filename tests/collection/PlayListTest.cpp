@@ -325,6 +325,20 @@ TEST_F(PlayListTest, FailureDuringTheWaitEndsTheReadersFirst) {
   EXPECT_LT(readsAtReturn, 25);
 }
 
+TEST_F(PlayListTest, FailureBeforeTheReadersStartLeavesNoWaitWindowAndNoReaders) {
+  for (int i = 0; i < 12; ++i) WriteAudio(Path("f" + std::to_string(100 + i) + ".mp3"));
+  RecordReads();
+  TPlayListFeedback feedback = TPlayList::SetFeedback({});
+  feedback.BeginWait = [](double, double, double) { throw Exception("wait window failed"); };
+  TPlayList::SetFeedback(feedback);
+  EXPECT_THROW(TPlayList::GeneratePlayList(fRoot), Exception);
+  EXPECT_EQ(LoadMP3TagThreads, nullptr);
+  // The wait window never began, so it is not ended either, and no reader ever ran.
+  EXPECT_TRUE(fEvents.empty());
+  std::lock_guard lock(fReadLock);
+  EXPECT_TRUE(fRead.empty());
+}
+
 TEST_F(PlayListTest, FolderWithoutAudioDeletesBothHiddenFiles) {
   WriteAudio(Path("notes.txt"));
   // A stored file with a record: the file it names is gone, so the play list stays empty.
