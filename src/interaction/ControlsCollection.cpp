@@ -16,7 +16,6 @@ namespace tunesorter {
 namespace {
 
 constexpr const char* kUnitName = "ControlsCollectionUnit";
-constexpr int kRowTag = 26;
 
 struct TBlockNames {
   const char* Main;
@@ -179,8 +178,10 @@ int TControlsCollection::ControlToBlock(const ui::Control* AControl) {
 }
 
 bool TControlsCollection::BlockHasEffects(int ABlock) {
-  return (ABlock >= 1 && ABlock <= 10) || ABlock == 12 || (ABlock >= 14 && ABlock <= 25) ||
-         (ABlock >= 27 && ABlock <= 33);
+  return (ABlock >= block::kPlay && ABlock <= block::kTimeLineCaret) ||
+         ABlock == block::kVolumeCaret ||
+         (ABlock >= block::kClose && ABlock <= block::kSetOfPaths4) ||
+         (ABlock >= block::kCompositionsListBackground && ABlock <= block::kSound);
 }
 
 void TControlsCollection::AttachEffects(ui::Form* AWindow) {
@@ -216,7 +217,7 @@ void TControlsCollection::SetClickGlow(ui::Control* AControl, bool AEnabled) {
   if (AEnabled) {
     AControl->BringToFront();
   } else if (ui::Form* form = FindActiveForm()) {
-    if (ui::Control* play = BlockControl(1, form)) play->BringToFront();
+    if (ui::Control* play = BlockControl(block::kPlay, form)) play->BringToFront();
   }
 }
 
@@ -273,7 +274,7 @@ bool TControlsCollection::IsCursorOverControl(const ui::Control* AControl) {
   if (AControl->Kind() == ui::ControlKind::Label) return true;
 
   const ui::Control* source = AControl;
-  if (AControl->Tag() == kRowTag && AControl->Kind() != ui::ControlKind::Rectangle &&
+  if (AControl->Tag() == block::kCompositionRow && AControl->Kind() != ui::ControlKind::Rectangle &&
       AControl->Kind() != ui::ControlKind::Circle)
     source = AControl->FindChild("recBackground");
   const auto* shape = dynamic_cast<const ui::Shape*>(source);

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "interaction/Blocks.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 
@@ -20,7 +21,7 @@ class TThreadFactory;
 
 class TControlsCollection {
  public:
-  static constexpr int kBlockCount = 38;  // blocks 0 to 37; 0 = no block
+  static constexpr int kBlockCount = block::kCount;  // blocks 0 to 37; 0 = no block
   static constexpr const char* kMainWindowName = "frmMain";
   static constexpr const char* kPlayListWindowName = "frmPlayList";
 
@@ -53,95 +54,113 @@ class TControlsCollection {
   static ui::Control* BlockControl(int ABlock, ui::Form* AWindow = nullptr);
 
   // One accessor per block; an empty window means the active window.
-  static ui::Control* PlayButton(ui::Form* AWindow = nullptr) { return BlockControl(1, AWindow); }
-  static ui::Control* TopLeftArea(ui::Form* AWindow = nullptr) { return BlockControl(2, AWindow); }
-  static ui::Control* TopRightArea(ui::Form* AWindow = nullptr) { return BlockControl(3, AWindow); }
+  static ui::Control* PlayButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(block::kPlay, AWindow);
+  }
+  static ui::Control* TopLeftArea(ui::Form* AWindow = nullptr) {
+    return BlockControl(block::kTopLeftArea, AWindow);
+  }
+  static ui::Control* TopRightArea(ui::Form* AWindow = nullptr) {
+    return BlockControl(block::kTopRightArea, AWindow);
+  }
   static ui::Control* BottomLeftArea(ui::Form* AWindow = nullptr) {
-    return BlockControl(4, AWindow);
+    return BlockControl(block::kBottomLeftArea, AWindow);
   }
   static ui::Control* BottomRightArea(ui::Form* AWindow = nullptr) {
-    return BlockControl(5, AWindow);
+    return BlockControl(block::kBottomRightArea, AWindow);
   }
   static ui::Control* NextTrackButton(ui::Form* AWindow = nullptr) {
-    return BlockControl(6, AWindow);
+    return BlockControl(block::kNextTrack, AWindow);
   }
   static ui::Control* NextNSecondsButton(ui::Form* AWindow = nullptr) {
-    return BlockControl(7, AWindow);
+    return BlockControl(block::kNextNSeconds, AWindow);
   }
   static ui::Control* PrevTrackButton(ui::Form* AWindow = nullptr) {
-    return BlockControl(8, AWindow);
+    return BlockControl(block::kPrevTrack, AWindow);
   }
   static ui::Control* PrevNSecondsButton(ui::Form* AWindow = nullptr) {
-    return BlockControl(9, AWindow);
+    return BlockControl(block::kPrevNSeconds, AWindow);
   }
   static ui::Control* TimeLineCaret(ui::Form* AWindow = nullptr) {
-    return BlockControl(10, AWindow);
+    return BlockControl(block::kTimeLineCaret, AWindow);
   }
-  static ui::Control* TimeLine(ui::Form* AWindow = nullptr) { return BlockControl(11, AWindow); }
-  static ui::Control* VolumeCaret(ui::Form* AWindow = nullptr) { return BlockControl(12, AWindow); }
-  static ui::Control* VolumeBar(ui::Form* AWindow = nullptr) { return BlockControl(13, AWindow); }
-  static ui::Control* CloseButton(ui::Form* AWindow = nullptr) { return BlockControl(14, AWindow); }
+  static ui::Control* TimeLine(ui::Form* AWindow = nullptr) {
+    return BlockControl(block::kTimeLine, AWindow);
+  }
+  static ui::Control* VolumeCaret(ui::Form* AWindow = nullptr) {
+    return BlockControl(block::kVolumeCaret, AWindow);
+  }
+  static ui::Control* VolumeBar(ui::Form* AWindow = nullptr) {
+    return BlockControl(block::kVolumeBar, AWindow);
+  }
+  static ui::Control* CloseButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(block::kClose, AWindow);
+  }
   static ui::Control* RolldownButton(ui::Form* AWindow = nullptr) {
-    return BlockControl(15, AWindow);
+    return BlockControl(block::kRolldown, AWindow);
   }
   static ui::Control* BackToLastMainPathButton(ui::Form* AWindow = nullptr) {
-    return BlockControl(16, AWindow);
+    return BlockControl(block::kBackToLastMainPath, AWindow);
   }
   static ui::Control* ChangeViewButton(ui::Form* AWindow = nullptr) {
-    return BlockControl(17, AWindow);
+    return BlockControl(block::kChangeView, AWindow);
   }
   static ui::Control* CopyModeButton(ui::Form* AWindow = nullptr) {
-    return BlockControl(18, AWindow);
+    return BlockControl(block::kCopyMode, AWindow);
   }
   static ui::Control* MoveModeButton(ui::Form* AWindow = nullptr) {
-    return BlockControl(19, AWindow);
+    return BlockControl(block::kMoveMode, AWindow);
   }
   static ui::Control* MarkModeButton(ui::Form* AWindow = nullptr) {
-    return BlockControl(20, AWindow);
+    return BlockControl(block::kMarkMode, AWindow);
   }
   static ui::Control* DuplicateModeButton(ui::Form* AWindow = nullptr) {
-    return BlockControl(21, AWindow);
+    return BlockControl(block::kDuplicateMode, AWindow);
   }
   static ui::Control* SetOfPathsButton1(ui::Form* AWindow = nullptr) {
-    return BlockControl(22, AWindow);
+    return BlockControl(block::kSetOfPaths1, AWindow);
   }
   static ui::Control* SetOfPathsButton2(ui::Form* AWindow = nullptr) {
-    return BlockControl(23, AWindow);
+    return BlockControl(block::kSetOfPaths2, AWindow);
   }
   static ui::Control* SetOfPathsButton3(ui::Form* AWindow = nullptr) {
-    return BlockControl(24, AWindow);
+    return BlockControl(block::kSetOfPaths3, AWindow);
   }
   static ui::Control* SetOfPathsButton4(ui::Form* AWindow = nullptr) {
-    return BlockControl(25, AWindow);
+    return BlockControl(block::kSetOfPaths4, AWindow);
   }
   static ui::Control* CompositionsListBackground(ui::Form* AWindow = nullptr) {
-    return BlockControl(27, AWindow);
+    return BlockControl(block::kCompositionsListBackground, AWindow);
   }
   static ui::Control* TopLeftAngle(ui::Form* AWindow = nullptr) {
-    return BlockControl(28, AWindow);
+    return BlockControl(block::kTopLeftAngle, AWindow);
   }
   static ui::Control* TopRightAngle(ui::Form* AWindow = nullptr) {
-    return BlockControl(29, AWindow);
+    return BlockControl(block::kTopRightAngle, AWindow);
   }
   static ui::Control* BottomLeftAngle(ui::Form* AWindow = nullptr) {
-    return BlockControl(30, AWindow);
+    return BlockControl(block::kBottomLeftAngle, AWindow);
   }
   static ui::Control* BottomRightAngle(ui::Form* AWindow = nullptr) {
-    return BlockControl(31, AWindow);
+    return BlockControl(block::kBottomRightAngle, AWindow);
   }
-  static ui::Control* InfoPanel(ui::Form* AWindow = nullptr) { return BlockControl(32, AWindow); }
-  static ui::Control* SoundButton(ui::Form* AWindow = nullptr) { return BlockControl(33, AWindow); }
+  static ui::Control* InfoPanel(ui::Form* AWindow = nullptr) {
+    return BlockControl(block::kInfoPanel, AWindow);
+  }
+  static ui::Control* SoundButton(ui::Form* AWindow = nullptr) {
+    return BlockControl(block::kSound, AWindow);
+  }
   static ui::Control* CompositionLabel(ui::Form* AWindow = nullptr) {
-    return BlockControl(34, AWindow);
+    return BlockControl(block::kCompositionLabel, AWindow);
   }
   static ui::Control* FileNameLabel(ui::Form* AWindow = nullptr) {
-    return BlockControl(35, AWindow);
+    return BlockControl(block::kFileNameLabel, AWindow);
   }
   static ui::Control* RemoteControlIndicator(ui::Form* AWindow = nullptr) {
-    return BlockControl(36, AWindow);
+    return BlockControl(block::kRemoteControlIndicator, AWindow);
   }
   static ui::Control* CurrentTimeLabel(ui::Form* AWindow = nullptr) {
-    return BlockControl(37, AWindow);
+    return BlockControl(block::kCurrentTimeLabel, AWindow);
   }
 
   // Creates the four highlight effects, disabled and in the scheme's current colours, on the

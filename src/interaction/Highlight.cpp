@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/Settings.h"
 #include "framework/ThreadFactory.h"
+#include "interaction/Blocks.h"
 #include "interaction/ControlsCollection.h"
 #include "interaction/TargetPaths.h"
 #include "platform/MainThread.h"
@@ -27,17 +28,6 @@ using TCC = TControlsCollection;
 constexpr uint16_t kShortFlashSteps = 200;
 constexpr uint16_t kLongFlashSteps = 400;
 constexpr int kFlashStepMs = 10;
-constexpr int kPlayBlock = 1;
-constexpr int kFirstCornerBlock = 2;
-constexpr int kLastCornerBlock = 5;
-constexpr int kBackToLastMainPathBlock = 16;
-constexpr int kCopyModeBlock = 18;
-constexpr int kMoveModeBlock = 19;
-constexpr int kMarkModeBlock = 20;
-constexpr int kDuplicateModeBlock = 21;
-constexpr int kFirstSetBlock = 22;
-constexpr int kLastSetBlock = 25;
-constexpr int kSoundBlock = 33;
 
 // The control of ABlock in the active window, or none. Main thread only.
 ui::Control* ActiveBlock(int ABlock) {
@@ -47,8 +37,8 @@ ui::Control* ActiveBlock(int ABlock) {
 
 // Main thread only.
 ui::Control* MarkedCornerNow() {
-  for (int block = kFirstCornerBlock; block <= kLastCornerBlock; ++block) {
-    ui::Control* corner = ActiveBlock(block);
+  for (int id = block::kTopLeftArea; id <= block::kBottomRightArea; ++id) {
+    ui::Control* corner = ActiveBlock(id);
     if (TCC::IsEffectEnabled(corner, TCC::geMark)) return corner;
   }
   return nullptr;
@@ -146,7 +136,7 @@ void Reorder() {
   if (window == nullptr) return;
   TCC::BringLightedToFront(window);
   TCC::BringMarkedToFront(window);
-  if (ui::Control* play = TCC::BlockControl(kPlayBlock, window)) play->BringToFront();
+  if (ui::Control* play = TCC::BlockControl(block::kPlay, window)) play->BringToFront();
 }
 
 // Starts the effect worker and the reordering worker on the active window's factory.
@@ -200,20 +190,20 @@ void THighlight::HighlightSetOfPath(uint8_t ANumber) {
   Say(static_cast<uint8_t>(SAY_SET_OF_PATHS_0 + ANumber), false);
   MainThread::Synchronize([ANumber] {
     ui::Form* window = TCC::ActiveFormOrNone();
-    for (int block = kFirstSetBlock; block <= kLastSetBlock; ++block)
-      TCC::SetMark(ActiveBlock(block), false);
+    for (int id = block::kSetOfPaths1; id <= block::kSetOfPaths4; ++id)
+      TCC::SetMark(ActiveBlock(id), false);
     AppState.btSetOfPathNumber = ANumber;
     if (window == nullptr) return;
     TCC::SetMark(TCC::FindControlDeep(window, "ccSetOfPathsNumber" + std::to_string(ANumber)),
                  true);
     const TSetOfPaths& set = SetsOfPaths[ANumber];
-    for (int block = kFirstCornerBlock; block <= kLastCornerBlock; ++block) {
-      const std::string area = TCC::MainControlName(block);  // the same in both windows
+    for (int id = block::kTopLeftArea; id <= block::kBottomRightArea; ++id) {
+      const std::string area = TCC::MainControlName(id);  // the same in both windows
       const std::string& path = set.*TargetPathField(area);
       if (auto* label =
               dynamic_cast<ui::Label*>(TCC::FindControlDeep(window, TargetPathLabelName(area))))
         label->SetText(path);
-      SetHint(TCC::BlockControl(block, window), path);
+      SetHint(TCC::BlockControl(id, window), path);
     }
   });
 }
@@ -223,8 +213,8 @@ void THighlight::HighlightCopyMode(uint8_t AMode) {
   if (AMode > 2) return;
   Say(AMode == 1 ? SAY_COPY_MODE_ON : AMode == 2 ? SAY_MOVE_MODE_ON : SAY_MOVING_OFF, false);
   MainThread::Synchronize([AMode] {
-    TCC::SetMark(ActiveBlock(kCopyModeBlock), AMode == 1);
-    TCC::SetMark(ActiveBlock(kMoveModeBlock), AMode == 2);
+    TCC::SetMark(ActiveBlock(block::kCopyMode), AMode == 1);
+    TCC::SetMark(ActiveBlock(block::kMoveMode), AMode == 2);
     if (AMode == 0) Highlight(MarkedCornerNow(), hltOff);
   });
 }
@@ -233,7 +223,7 @@ void THighlight::HighlightMarkMode(bool AOn) {
   AppState.bMarkModeOn = AOn;
   Say(AOn ? SAY_MARK_MODE_ON : SAY_MARK_MODE_OFF, false);
   MainThread::Synchronize([AOn] {
-    TCC::SetMark(ActiveBlock(kMarkModeBlock), AOn);
+    TCC::SetMark(ActiveBlock(block::kMarkMode), AOn);
     if (!AOn) Highlight(MarkedCornerNow(), hltOff);
   });
 }
@@ -242,7 +232,7 @@ void THighlight::HighlightDuplicateMode(bool AOn) {
   const bool old = AppState.bDuplicateModeOn;
   AppState.bDuplicateModeOn = AOn;
   MainThread::Synchronize([AOn, changed = old != AOn] {
-    TCC::SetMark(ActiveBlock(kDuplicateModeBlock), AOn);
+    TCC::SetMark(ActiveBlock(block::kDuplicateMode), AOn);
     if (changed) Highlight(MarkedCornerNow(), hltOff);
   });
   if (old != AOn) Say(AOn ? SAY_DUPLICATES_MODE_ON : SAY_DUPLICATES_MODE_OFF, false);
@@ -252,7 +242,7 @@ void THighlight::HighlightBackToMainPath(const std::string& ALastMainPath) {
   AppState.sLastMainPath = ALastMainPath;
   SaveLastMainPath();
   MainThread::Synchronize([ALastMainPath] {
-    ui::Control* back = ActiveBlock(kBackToLastMainPathBlock);
+    ui::Control* back = ActiveBlock(block::kBackToLastMainPath);
     SetHint(back, ALastMainPath);
     Highlight(back, TStringFunctions::Trim(ALastMainPath).empty() ? hltUnMark : hltMark);
   });
@@ -281,32 +271,32 @@ void TControlFunctions::SetHints() {
   };
   // "\xE2\x84\x96" is the numero sign U+2116 in UTF-8.
   static constexpr THintOfBlock kHints[] = {
-      {17, "Change view"},
-      {20, "Mark mode"},
-      {21, "Duplicate mode"},
-      {18, "Copy mode"},
-      {19, "Move mode"},
-      {14, "Close"},
-      {15, "Rolldown"},
-      {22,
+      {block::kChangeView, "Change view"},
+      {block::kMarkMode, "Mark mode"},
+      {block::kDuplicateMode, "Duplicate mode"},
+      {block::kCopyMode, "Copy mode"},
+      {block::kMoveMode, "Move mode"},
+      {block::kClose, "Close"},
+      {block::kRolldown, "Rolldown"},
+      {block::kSetOfPaths1,
        "Set of target folders \xE2\x84\x96"
        "1"},
-      {23,
+      {block::kSetOfPaths2,
        "Set of target folders \xE2\x84\x96"
        "2"},
-      {24,
+      {block::kSetOfPaths3,
        "Set of target folders \xE2\x84\x96"
        "3"},
-      {25,
+      {block::kSetOfPaths4,
        "Set of target folders \xE2\x84\x96"
        "4"},
-      {kSoundBlock, "Sound/Mute"},
+      {block::kSound, "Sound/Mute"},
   };
   const std::string lastMainPath = AppState.sLastMainPath;
   MainThread::Synchronize([&lastMainPath] {
     if (TCC::ActiveFormOrNone() == nullptr) return;
     for (const THintOfBlock& hint : kHints) SetHint(ActiveBlock(hint.Block), hint.Text);
-    SetHint(ActiveBlock(kBackToLastMainPathBlock), lastMainPath);
+    SetHint(ActiveBlock(block::kBackToLastMainPath), lastMainPath);
   });
 }
 

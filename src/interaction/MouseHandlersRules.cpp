@@ -6,6 +6,7 @@
 
 #include "app/AppState.h"
 #include "collection/PlayList.h"
+#include "interaction/Blocks.h"
 #include "interaction/MouseHandlers.h"
 #include "platform/Shortcut.h"
 
@@ -86,9 +87,9 @@ float CaretVolume(float ACaretX, float ABarX, float ABarWidth, float ACaretWidth
 
 TWindowBox ResizeByCorner(int ABlock, TWindowBox ABox, int ADx, int ADy, int AMinWidth,
                           int AMinHeight) {
-  const bool left = ABlock == 28 || ABlock == 30;
-  const bool top = ABlock == 28 || ABlock == 29;
-  if (ABlock < 28 || ABlock > 31) return ABox;
+  const bool left = ABlock == block::kTopLeftAngle || ABlock == block::kBottomLeftAngle;
+  const bool top = ABlock == block::kTopLeftAngle || ABlock == block::kTopRightAngle;
+  if (!block::IsCornerPiece(ABlock)) return ABox;
   // The growth of the width: a left corner grows the window when it moves left.
   const int dx = left ? -ADx : ADx;
   if (ABox.Width + dx >= AMinWidth) {
@@ -107,8 +108,9 @@ TWindowBox ResizeByCorner(int ABlock, TWindowBox ABox, int ADx, int ADy, int AMi
 }
 
 bool AcceptsDrag(int ABlock, const std::string& AFile) {
-  if (ABlock == 1) return IsFolder(AFile) || IsSupportedFile(AFile) || HasShortcutExtension(AFile);
-  if (ABlock >= 2 && ABlock <= 5) return IsFolder(AFile) || HasShortcutExtension(AFile);
+  if (ABlock == block::kPlay)
+    return IsFolder(AFile) || IsSupportedFile(AFile) || HasShortcutExtension(AFile);
+  if (block::IsTargetArea(ABlock)) return IsFolder(AFile) || HasShortcutExtension(AFile);
   return false;
 }
 
@@ -118,7 +120,7 @@ TDropDecision DecideDrop(int ABlock, const std::string& AFile) {
   std::string path = ResolveSymbolicLink(AFile);
   const bool shortcut = IsFile(path) && HasShortcutExtension(AFile);
   if (shortcut) path = ResolveSymbolicLink(ResolveShortcut(path));
-  if (ABlock == 1) {
+  if (ABlock == block::kPlay) {
     if (IsBlank(path)) return {};
     return {TDropAction::daOpen, path};
   }

@@ -457,24 +457,27 @@ TEST_F(HighlightTest, SetHighlightsBringsEveryIndicatorInLineWithTheState) {
 TEST_F(HighlightTest, HintTableOfTheButtons) {
   AppState.sLastMainPath = "/music/last";
   TControlFunctions::SetHints();
-  const std::string numero = "\xE2\x84\x96";
-  const std::pair<int, std::string> hints[] = {
-      {17, "Change view"},
-      {20, "Mark mode"},
-      {21, "Duplicate mode"},
-      {18, "Copy mode"},
-      {19, "Move mode"},
-      {14, "Close"},
-      {15, "Rolldown"},
-      {16, "/music/last"},
-      {22, "Set of target folders " + numero + "1"},
-      {23, "Set of target folders " + numero + "2"},
-      {24, "Set of target folders " + numero + "3"},
-      {25, "Set of target folders " + numero + "4"},
-      {33, "Sound/Mute"},
+  // Each button found by its own accessor, so that a hint on the wrong block shows.
+  const std::pair<ui::Control*, std::string> hints[] = {
+      {TCC::CloseButton(), "Close"},
+      {TCC::RolldownButton(), "Rolldown"},
+      {TCC::BackToLastMainPathButton(), "/music/last"},
+      {TCC::ChangeViewButton(), "Change view"},
+      {TCC::CopyModeButton(), "Copy mode"},
+      {TCC::MoveModeButton(), "Move mode"},
+      {TCC::MarkModeButton(), "Mark mode"},
+      {TCC::DuplicateModeButton(), "Duplicate mode"},
+      {TCC::SoundButton(), "Sound/Mute"},
   };
-  for (const auto& [block, text] : hints)
-    EXPECT_EQ(HintOf(TCC::BlockToControl(block)), text) << "block " << block;
+  for (const auto& [button, text] : hints) {
+    ASSERT_NE(button, nullptr) << text;
+    EXPECT_EQ(HintOf(button), text) << button->Name();
+  }
+  ui::Control* const sets[] = {TCC::SetOfPathsButton1(), TCC::SetOfPathsButton2(),
+                               TCC::SetOfPathsButton3(), TCC::SetOfPathsButton4()};
+  for (int number = 1; number <= 4; ++number)
+    EXPECT_EQ(QString::fromStdString(HintOf(sets[number - 1])),
+              QString("Set of target folders ") + QChar(0x2116) + QString::number(number));
   // The sign is U+2116 itself, not a look-alike.
   EXPECT_EQ(QString::fromStdString(HintOf(TCC::SetOfPathsButton3())),
             QString("Set of target folders ") + QChar(0x2116) + "3");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "interaction/Blocks.h"
+#include "interaction/ControlsCollection.h"
 #include "platform/ui/Text.h"
 #include "support/PlayerWindow.h"
 #include "views/HintWindow.h"
@@ -10,17 +12,19 @@ using namespace tunesorter;
 
 namespace {
 
+// The four corners clockwise from the top left: the area's block, the label that shows its
+// folder, and the field of a set of target folders that keeps it.
 struct TAreaCase {
-  const char* Area;
+  int Block;
   const char* Label;
   std::string TSetOfPaths::*Field;
 };
 
 const TAreaCase kAreaCases[] = {
-    {"rcTopLeft", "lblTopLeftPath", &TSetOfPaths::sTopLeftPath},
-    {"rcTopRight", "lblTopRightPath", &TSetOfPaths::sTopRightPath},
-    {"rcBottomLeft", "lblBottomLeftPath", &TSetOfPaths::sBottomLeftPath},
-    {"rcBottomRight", "lblBottomRightPath", &TSetOfPaths::sBottomRightPath},
+    {block::kTopLeftArea, "lblTopLeftPath", &TSetOfPaths::sTopLeftPath},
+    {block::kTopRightArea, "lblTopRightPath", &TSetOfPaths::sTopRightPath},
+    {block::kBottomRightArea, "lblBottomRightPath", &TSetOfPaths::sBottomRightPath},
+    {block::kBottomLeftArea, "lblBottomLeftPath", &TSetOfPaths::sBottomLeftPath},
 };
 
 class TargetPathsTest : public tunesorter::testing::PlayerWindowTest {
@@ -39,23 +43,26 @@ class TargetPathsTest : public tunesorter::testing::PlayerWindowTest {
 TEST_F(TargetPathsTest, EachAreaWritesItsOwnFieldOfTheActiveSetItsLabelAndItsHint) {
   AppState.btSetOfPathNumber = 2;
   for (const TAreaCase& area : kAreaCases) {
-    SCOPED_TRACE(area.Area);
+    ui::Control* control = TControlsCollection::BlockControl(area.Block);
+    ASSERT_NE(control, nullptr) << area.Block;
+    const std::string name = control->Name();
+    SCOPED_TRACE(name);
     SetsOfPaths = {};
-    const std::string path = std::string("/music/") + area.Area;
-    SetTargetPath(Find(area.Area), path);
+    const std::string path = "/music/" + name;
+    SetTargetPath(control, path);
 
     EXPECT_EQ(SetsOfPaths[2].*(area.Field), path);
-    EXPECT_EQ(GetTargetPath(Find(area.Area)), path);
+    EXPECT_EQ(GetTargetPath(control), path);
     EXPECT_EQ(LabelText(area.Label), path);
-    EXPECT_EQ(HintText(area.Area), path);
+    EXPECT_EQ(HintText(name.c_str()), path);
     // No other field of any set changed.
     for (int set = 0; set < kSetsOfPathsCount; ++set)
       for (const TAreaCase& other : kAreaCases)
         if (set != 2 || other.Field != area.Field) {
-          EXPECT_EQ(SetsOfPaths[set].*(other.Field), "") << set << " " << other.Area;
+          EXPECT_EQ(SetsOfPaths[set].*(other.Field), "") << set << " " << other.Label;
         }
-    EXPECT_EQ(TargetPathField(area.Area), area.Field);
-    EXPECT_STREQ(TargetPathLabelName(area.Area), area.Label);
+    EXPECT_EQ(TargetPathField(name), area.Field);
+    EXPECT_STREQ(TargetPathLabelName(name), area.Label);
   }
 }
 
