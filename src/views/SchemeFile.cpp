@@ -181,7 +181,6 @@ void SchemeFileReader::Scan() {
   std::set<std::size_t> lengths;
   for (const auto& [name, occurrences] : fIndex) lengths.insert(name.size());
   std::u16string name;
-  std::string raw;
   uint64_t pos = SchemeHeaderSize;
   while (pos < fSize) {
     if (fReport.Entries >= SchemeMaxEntries) {
@@ -199,14 +198,7 @@ void SchemeFileReader::Scan() {
     }
     const uint64_t nameBytes = uint64_t(units) * 2;
     const bool wantedLength = lengths.count(static_cast<std::size_t>(units)) != 0;
-    if (wantedLength) {
-      raw.resize(nameBytes);
-      if (!ReadAt(pos, raw.data(), raw.size())) break;
-      name.resize(static_cast<std::size_t>(units));
-      for (std::size_t i = 0; i < name.size(); ++i)
-        name[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
-                                        static_cast<unsigned char>(raw[2 * i + 1]) << 8);
-    }
+    if (wantedLength && !ReadName(pos, static_cast<std::size_t>(units), name)) break;
     pos += nameBytes;
     if (!ReadAt(pos, field, 8)) break;
     pos += 8;
@@ -221,21 +213,32 @@ void SchemeFileReader::Scan() {
       return;
     }
     ++fReport.Entries;
-    if (wanted) {
-      unsigned char signature[8];
-      // The signature must lie inside the entry's own data, not in whatever follows it.
-      if (size < int64_t{sizeof signature} || size > SchemeMaxEntrySize ||
-          !ReadAt(pos, signature, sizeof signature) ||
-          !HasPngSignature(std::string_view(reinterpret_cast<const char*>(signature), 8))) {
-        ++fReport.SkippedEntries;
-      } else {
-        std::vector<Span>& spans = it->second.Spans;
-        if (spans.size() == SchemeMaxCandidates) spans.erase(spans.begin());
-        spans.push_back({pos, uint64_t(size)});
-      }
-    }
+    if (wanted) AddCandidate(it->second, pos, size);
     pos += uint64_t(size);
   }
+}
+
+bool SchemeFileReader::ReadName(uint64_t AOffset, std::size_t AUnits, std::u16string& AName) {
+  std::string raw(AUnits * 2, '\0');
+  if (!ReadAt(AOffset, raw.data(), raw.size())) return false;
+  AName.resize(AUnits);
+  for (std::size_t i = 0; i < AUnits; ++i)
+    AName[i] = static_cast<char16_t>(static_cast<unsigned char>(raw[2 * i]) |
+                                     static_cast<unsigned char>(raw[2 * i + 1]) << 8);
+  return true;
+}
+
+void SchemeFileReader::AddCandidate(Occurrences& AEntry, uint64_t AOffset, int64_t ASize) {
+  unsigned char signature[8];
+  // The signature must lie inside the entry's own data, not in whatever follows it.
+  if (ASize < int64_t{sizeof signature} || ASize > SchemeMaxEntrySize ||
+      !ReadAt(AOffset, signature, sizeof signature) ||
+      !HasPngSignature(std::string_view(reinterpret_cast<const char*>(signature), 8))) {
+    ++fReport.SkippedEntries;
+    return;
+  }
+  if (AEntry.Spans.size() == SchemeMaxCandidates) AEntry.Spans.erase(AEntry.Spans.begin());
+  AEntry.Spans.push_back({AOffset, uint64_t(ASize)});
 }
 
 bool SchemeFileReader::Load(std::u16string_view AName, const Decoder& ADecode) {

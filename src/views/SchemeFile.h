@@ -117,7 +117,13 @@ class SchemeFileReader {
   };
 
   bool Start(uint64_t ASize, const std::vector<std::u16string>& AWanted);
+  struct Occurrences;
   void Scan();
+  // Reads the UTF-16LE name of AUnits code units at AOffset; false when the file ends first.
+  bool ReadName(uint64_t AOffset, std::size_t AUnits, std::u16string& AName);
+  // Keeps the data of a wanted entry (ASize bytes at AOffset) as a candidate of AEntry, or
+  // counts it as skipped when it is too small, too large or no PNG picture.
+  void AddCandidate(Occurrences& AEntry, uint64_t AOffset, int64_t ASize);
   bool ReadAt(uint64_t AOffset, void* ADest, std::size_t ASize);
 
   bool fOpen = false;
