@@ -56,21 +56,23 @@ void WaitForThreads(TLockedListExt<TCalculateHashThread>& AThreads, int ATimeOut
 }  // namespace
 
 void ReduceToDuplicates(std::vector<TMP3Tag>& AItems) {
-  std::unordered_map<std::string_view, size_t> sharing;
-  sharing.reserve(AItems.size());
-  for (const TMP3Tag& entry : AItems) ++sharing[entry.Hash];
+  // The entries in fingerprint order (stable: a group keeps the play list's order); a group of
+  // two or more is kept, an entry whose file name its group holds already is left out.
+  std::vector<size_t> order(AItems.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t A, size_t B) { return AItems[A].Hash < AItems[B].Hash; });
   std::vector<TMP3Tag> kept;
-  std::unordered_set<std::string> seen;  // fingerprint and file name of the entries kept
-  for (const TMP3Tag& entry : AItems) {
-    if (sharing[entry.Hash] < 2) continue;
-    std::string key = entry.Hash;
-    key += '\0';
-    key += entry.FileName;
-    if (!seen.insert(std::move(key)).second) continue;
-    kept.push_back(entry);
+  std::unordered_set<std::string_view> names;
+  for (size_t start = 0, end = 0; start < order.size(); start = end) {
+    const std::string& hash = AItems[order[start]].Hash;
+    end = start + 1;
+    while (end < order.size() && AItems[order[end]].Hash == hash) ++end;
+    if (end - start < 2) continue;
+    names.clear();
+    for (size_t i = start; i < end; ++i)
+      if (names.insert(AItems[order[i]].FileName).second) kept.push_back(AItems[order[i]]);
   }
-  std::stable_sort(kept.begin(), kept.end(),
-                   [](const TMP3Tag& A, const TMP3Tag& B) { return A.Hash < B.Hash; });
   AItems = std::move(kept);
 }
 
@@ -91,24 +93,30 @@ void UpdateHashes(const std::string& AMainPath) {
     if (!FileExists(file)) RemoveFromHiddenList(folder, name);
     return;
   }
-  std::string old;
-  LoadHashFile(file, &old);
-  CalculateHashes();
-  SaveHashFile(file, &old);
+  bool upToDate = false;
+  LoadHashFile(file, &upToDate);
+  const bool computed = CalculateHashes();
+  // A cache that holds the play list as it is now is not written again.
+  if (upToDate && !computed) {
+    const auto [folder, name] = SplitPath(file);
+    AddToHiddenList(folder, name);
+    return;
+  }
+  SaveHashFile(file);
 }
 
-bool LoadHashFile(const std::string& AFileName, std::string* AData) {
+bool LoadHashFile(const std::string& AFileName, bool* AUpToDate) {
+  if (AUpToDate) *AUpToDate = false;
   std::string data;
-  const bool read = ReadWholeFile(AFileName, data);
-  if (!read) data.clear();
-  std::vector<THashRecord> records;
-  DecodeHashFile(data, records);
-  if (!records.empty()) {
-    std::vector<TMP3Tag>& items = TPlayList::Items();
-    // The entries by file name: the first one of each name, and after each entry the next one
-    // of the same name (names are normally unique).
-    std::unordered_map<std::string_view, size_t> first;
-    std::vector<size_t> next(items.size(), items.size());
+  if (!ReadWholeFile(AFileName, data)) return false;
+  std::vector<TMP3Tag>& items = TPlayList::Items();
+  // The entries by file name, made at the first record that is not the next entry's: the first
+  // entry of each name, and after each entry the next one of the same name (names are normally
+  // unique).
+  std::unordered_map<std::string_view, size_t> first;
+  std::vector<size_t> next;
+  const auto index = [&] {
+    next.assign(items.size(), items.size());
     first.reserve(items.size());
     for (size_t i = items.size(); i-- > 0;) {
       auto [place, added] = first.try_emplace(items[i].FileName, i);
@@ -117,22 +125,36 @@ bool LoadHashFile(const std::string& AFileName, std::string* AData) {
         place->second = i;
       }
     }
-    for (THashRecord& record : records) {
-      const auto found = first.find(record.FileName);
-      if (found == first.end()) continue;
-      for (size_t i = found->second; i < items.size(); i = next[i]) {
-        TMP3Tag& entry = items[i];
-        // The times are compared exactly, as the doubles they are stored as.
-        if (entry.FileSize == record.FileSize && entry.CreationTime == record.CreationTime &&
-            entry.LastWritten == record.LastWritten) {
-          entry.Hash = std::move(record.Hash);
-          break;
-        }
+  };
+  // The times are compared exactly, as the doubles they are stored as.
+  const auto sameKey = [](const TMP3Tag& AEntry, const THashRecordView& ARecord) {
+    return AEntry.FileSize == ARecord.FileSize && AEntry.CreationTime == ARecord.CreationTime &&
+           AEntry.LastWritten == ARecord.LastWritten;
+  };
+  size_t position = 0;  // records read
+  bool inOrder = true;  // so far, record k was taken by entry k
+  const bool whole = ForEachHashRecord(data, [&](const THashRecordView& ARecord) {
+    const size_t k = position++;
+    // The common case: the file was written for this play list, record k is entry k's (the
+    // play list names each file once, so no earlier entry can have the same name).
+    if (inOrder && k < items.size() && items[k].FileName == ARecord.FileName &&
+        sameKey(items[k], ARecord)) {
+      items[k].Hash.assign(ARecord.Hash);
+      return;
+    }
+    inOrder = false;
+    if (first.empty() && !items.empty()) index();
+    const auto found = first.find(ARecord.FileName);
+    if (found == first.end()) return;
+    for (size_t i = found->second; i < items.size(); i = next[i]) {
+      if (sameKey(items[i], ARecord)) {
+        items[i].Hash.assign(ARecord.Hash);
+        return;
       }
     }
-  }
-  if (AData) *AData = std::move(data);
-  return read;
+  });
+  if (AUpToDate) *AUpToDate = whole && inOrder && position == items.size();
+  return true;
 }
 
 std::vector<std::pair<uint16_t, uint16_t>> HashThreadRanges(const std::vector<TMP3Tag>& AItems,
@@ -159,10 +181,10 @@ std::vector<std::pair<uint16_t, uint16_t>> HashThreadRanges(const std::vector<TM
   return ranges;
 }
 
-void CalculateHashes() {
+bool CalculateHashes() {
   std::vector<TMP3Tag>& items = TPlayList::Items();
   const auto ranges = HashThreadRanges(items, FileWorkerCount());
-  if (ranges.empty()) return;  // every fingerprint is known: nothing to wait for
+  if (ranges.empty()) return false;  // every fingerprint is known: nothing to wait for
   const TPlayListFeedback& feedback = Feedback();
   const double count = static_cast<double>(items.size());
   CriticalSection playListAccess;
@@ -212,12 +234,11 @@ void CalculateHashes() {
   if (feedback.EndWait) feedback.EndWait();
   CalculateHashThreads = nullptr;
   HashInUse = nullptr;
+  return true;
 }
 
-bool SaveHashFile(const std::string& AFileName, const std::string* AOld) {
-  const std::string data = EncodeHashFile(TPlayList::Items());
-  const bool same = AOld && *AOld == data && FileExists(AFileName);
-  if (!same && !WriteFileAtomically(AFileName, data)) return false;
+bool SaveHashFile(const std::string& AFileName) {
+  if (!WriteFileAtomically(AFileName, EncodeHashFile(TPlayList::Items()))) return false;
   const auto [folder, name] = SplitPath(AFileName);
   AddToHiddenList(folder, name);
   return true;

@@ -31,26 +31,29 @@ void ReduceToDuplicates(std::vector<TMP3Tag>& AItems);
 // For the main path AMainPath: with an empty play list, deletes its "Tunesorter.hfp" (and the
 // name in the folder's hidden list); otherwise takes the fingerprints the cache holds for
 // unchanged files (LoadHashFile), computes the missing ones (CalculateHashes) and writes the
-// cache for the whole play list (SaveHashFile), its name listed in the folder's ".hidden".
+// cache for the whole play list (SaveHashFile; not when the file holds that already), its name
+// listed in the folder's ".hidden".
 // An empty AMainPath (a single file is open) computes the fingerprints without a cache.
 void UpdateHashes(const std::string& AMainPath);
 
 // Sets the Hash of each play list entry that a record of the cache file AFileName names with
 // the same file name, size, creation and last write time (the first such entry). A missing or
-// unreadable file changes nothing; damaged records are skipped. AData, when given, receives the
-// bytes read (empty when none). Returns false when the file could not be read.
-bool LoadHashFile(const std::string& AFileName, std::string* AData = nullptr);
+// unreadable file changes nothing; damaged records are skipped. AUpToDate, when given, tells
+// whether the file holds exactly one whole record per entry, in play list order, each taken by
+// its entry (writing it again would change nothing). Returns false when the file could not be
+// read.
+bool LoadHashFile(const std::string& AFileName, bool* AUpToDate = nullptr);
 
 // Computes the fingerprint of every play list entry that has none, on parallel hash threads,
 // under the wait window (progress every 1000 ms; Cancel stops the threads between files and
-// leaves the remaining fingerprints empty). Returns when every thread has ended.
-void CalculateHashes();
+// leaves the remaining fingerprints empty). Returns when every thread has ended: true when
+// there was something to compute, false when every entry had a fingerprint (no wait shown).
+bool CalculateHashes();
 
 // Writes the cache file AFileName for the play list, one record per entry in play list order,
-// replacing the old file in one step; a file that holds those bytes already (AOld, the bytes
-// read, when given) is not written again. Lists the name in the folder's ".hidden". Returns
+// replacing the old file in one step, and lists the name in the folder's ".hidden". Returns
 // false when the file could not be written (the fingerprints stay in the play list).
-bool SaveHashFile(const std::string& AFileName, const std::string* AOld = nullptr);
+bool SaveHashFile(const std::string& AFileName);
 
 // The inclusive ranges of entries of the hash threads for AItems: at most AWorkers ranges that
 // together cover every entry, each holding about the same number of entries without a

@@ -44,67 +44,50 @@ bool IsDecimal(std::string_view AText) {
   return std::all_of(AText.begin(), AText.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Reads the fields of one record from the bytes of the whole file.
-class RecordReader {
- public:
-  explicit RecordReader(std::string_view AData) : fData(AData) {}
+template <class T>
+bool Number(std::string_view AData, size_t& AAt, T& AValue) {
+  if (AData.size() - AAt < sizeof(T)) return false;
+  T value = 0;
+  for (size_t i = 0; i < sizeof(T); ++i)
+    value |= static_cast<T>(static_cast<unsigned char>(AData[AAt + i])) << (8 * i);
+  AValue = value;
+  AAt += sizeof(T);
+  return true;
+}
 
-  // The record at APosition and the position after it; 0 when there is no plausible record.
-  size_t Read(size_t APosition, THashRecord& ARecord) const {
-    size_t at = APosition;
-    std::string_view name, hash;
-    uint32_t size = 0;
-    uint64_t creation = 0, written = 0;
-    if (!Text(at, name) || name.size() < 2 || name[0] != '/' || name[1] != 0) return 0;
-    if (!Number(at, size) || !Number(at, creation) || !Number(at, written)) return 0;
-    if (!Text(at, hash)) return 0;
-    if (!hash.empty() && (hash.size() / 2 < kMinFingerprintLength ||
-                          hash.size() / 2 > kMaxFingerprintLength))
-      return 0;
-    std::string hashText(hash.size() / 2, '\0');
-    for (size_t i = 0; i < hashText.size(); ++i) {
-      if (hash[2 * i + 1] != 0) return 0;
-      hashText[i] = hash[2 * i];
+bool Text(std::string_view AData, size_t& AAt, std::string_view& ABytes) {
+  uint16_t count = 0;
+  if (!Number(AData, AAt, count)) return false;
+  const size_t size = 2 * static_cast<size_t>(count);
+  if (AData.size() - AAt < size) return false;
+  ABytes = AData.substr(AAt, size);
+  AAt += size;
+  return true;
+}
+
+// The UTF-8 text of a file name's UTF-16LE bytes into ABuffer; false when it holds a zero unit
+// (no file name does).
+bool NameText(std::string_view ABytes, std::string& ABuffer) {
+  const size_t units = ABytes.size() / 2;
+  ABuffer.resize(units);
+  for (size_t i = 0; i < units; ++i) {
+    const auto low = static_cast<unsigned char>(ABytes[2 * i]);
+    if (low >= 0x80 || ABytes[2 * i + 1] != 0) {
+      // Beyond ASCII: the whole name through the converter.
+      std::u16string wide(units, u'\0');
+      for (size_t j = 0; j < units; ++j) {
+        wide[j] = static_cast<char16_t>(static_cast<unsigned char>(ABytes[2 * j]) |
+                                        (static_cast<unsigned char>(ABytes[2 * j + 1]) << 8));
+        if (wide[j] == 0) return false;
+      }
+      ABuffer = WideToUtf8(wide);
+      return true;
     }
-    if (!hashText.empty() && !IsFingerprintText(hashText)) return 0;
-    std::u16string wide(name.size() / 2, u'\0');
-    for (size_t i = 0; i < wide.size(); ++i) {
-      wide[i] = static_cast<char16_t>(static_cast<unsigned char>(name[2 * i]) |
-                                      (static_cast<unsigned char>(name[2 * i + 1]) << 8));
-      if (wide[i] == 0) return 0;  // no file name holds a zero
-    }
-    ARecord.FileName = WideToUtf8(wide);
-    ARecord.FileSize = static_cast<int32_t>(size);
-    ARecord.CreationTime = std::bit_cast<double>(creation);
-    ARecord.LastWritten = std::bit_cast<double>(written);
-    ARecord.Hash = std::move(hashText);
-    return at;
+    if (low == 0) return false;
+    ABuffer[i] = static_cast<char>(low);
   }
-
- private:
-  template <class T>
-  bool Number(size_t& AAt, T& AValue) const {
-    if (fData.size() - AAt < sizeof(T)) return false;
-    T value = 0;
-    for (size_t i = 0; i < sizeof(T); ++i)
-      value |= static_cast<T>(static_cast<unsigned char>(fData[AAt + i])) << (8 * i);
-    AValue = value;
-    AAt += sizeof(T);
-    return true;
-  }
-
-  bool Text(size_t& AAt, std::string_view& ABytes) const {
-    uint16_t count = 0;
-    if (!Number(AAt, count)) return false;
-    const size_t size = 2 * static_cast<size_t>(count);
-    if (fData.size() - AAt < size) return false;
-    ABytes = fData.substr(AAt, size);
-    AAt += size;
-    return true;
-  }
-
-  std::string_view fData;
-};
+  return true;
+}
 
 }  // namespace
 
@@ -142,23 +125,39 @@ std::string EncodeHashFile(const std::vector<TMP3Tag>& AEntries) {
 }
 
 bool DecodeHashFile(std::string_view AData, std::vector<THashRecord>& ARecords) {
-  const RecordReader reader(AData);
-  bool whole = true;
-  size_t position = 0;
-  THashRecord record;
-  while (position < AData.size()) {
-    const size_t next = reader.Read(position, record);
-    if (next == 0) {
-      // Not a record here: look for the next place where one begins.
-      whole = false;
-      ++position;
-      continue;
-    }
-    ARecords.push_back(std::move(record));
-    record = THashRecord();
-    position = next;
+  return ForEachHashRecord(AData, [&](const THashRecordView& ARecord) {
+    ARecords.push_back(THashRecord{std::string(ARecord.FileName), ARecord.FileSize,
+                                   ARecord.CreationTime, ARecord.LastWritten,
+                                   std::string(ARecord.Hash)});
+  });
+}
+
+size_t detail::ReadHashRecord(std::string_view AData, size_t APosition, THashRecordView& ARecord,
+                              std::string& ANameBuffer, std::string& AHashBuffer) {
+  size_t at = APosition;
+  std::string_view name, hash;
+  uint32_t size = 0;
+  uint64_t creation = 0, written = 0;
+  if (!Text(AData, at, name) || name.size() < 2 || name[0] != '/' || name[1] != 0) return 0;
+  if (!Number(AData, at, size) || !Number(AData, at, creation) || !Number(AData, at, written))
+    return 0;
+  if (!Text(AData, at, hash)) return 0;
+  if (!hash.empty() &&
+      (hash.size() / 2 < kMinFingerprintLength || hash.size() / 2 > kMaxFingerprintLength))
+    return 0;
+  AHashBuffer.resize(hash.size() / 2);
+  for (size_t i = 0; i < AHashBuffer.size(); ++i) {
+    if (hash[2 * i + 1] != 0) return 0;
+    AHashBuffer[i] = hash[2 * i];
   }
-  return whole;
+  if (!AHashBuffer.empty() && !IsFingerprintText(AHashBuffer)) return 0;
+  if (!NameText(name, ANameBuffer)) return 0;
+  ARecord.FileName = ANameBuffer;
+  ARecord.FileSize = static_cast<int32_t>(size);
+  ARecord.CreationTime = std::bit_cast<double>(creation);
+  ARecord.LastWritten = std::bit_cast<double>(written);
+  ARecord.Hash = AHashBuffer;
+  return at;
 }
 
 }  // namespace tunesorter

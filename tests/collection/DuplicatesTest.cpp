@@ -136,12 +136,32 @@ TEST_F(DuplicatesTest, IdenticalFilesAnywhereUnderTheMainPathEndUpAdjacent) {
   // The cache holds every entry of the list it was computed for, and is listed hidden once.
   EXPECT_EQ(CacheRecords().size(), 5u);
   EXPECT_EQ(HiddenListings(kHashFileName), 1);
-  // Again (from the full list): the same result; the cache is not listed a second time.
+  // Again (from the full list): the same result from the cache, which holds the list already
+  // and is left as it is (the same file, not a new one renamed over it), listed once.
+  const auto inode = [&] {
+    struct stat st {};
+    return stat(CacheFile().c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto written = inode();
+  TCalculateHashThread::SetFingerprintProc([](const std::string&, int32_t) -> std::string {
+    ADD_FAILURE() << "a file was read although the cache holds it";
+    return {};
+  });
   TPlayList::Clear();
   TPlayList::GeneratePlayList(fRoot);
   LeaveOnlyDuplicates();
+  TCalculateHashThread::SetFingerprintProc({});
   EXPECT_EQ(Names().size(), 2u);
+  EXPECT_EQ(inode(), written);
   EXPECT_EQ(HiddenListings(kHashFileName), 1);
+  // A list in another order has the same fingerprints, and the cache is written in its order.
+  TPlayList::Clear();
+  TPlayList::GeneratePlayList(fRoot);
+  std::reverse(TPlayList::Items().begin(), TPlayList::Items().end());
+  const std::string last = TPlayList::Items().front().FileName;
+  LeaveOnlyDuplicates();
+  EXPECT_EQ(Names().size(), 2u);
+  EXPECT_EQ(CacheRecords().front().FileName, last);
 }
 
 TEST_F(DuplicatesTest, ThreeCopiesAndTwoCopiesGiveTwoGroupsInFingerprintOrder) {
