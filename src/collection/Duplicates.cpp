@@ -15,6 +15,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FileWalk.h"
 #include "platform/MainThread.h"
+#include "platform/ScopeExit.h"
 
 namespace tunesorter {
 namespace {
@@ -200,10 +201,7 @@ bool CalculateHashes() {
     {
       // Registered before any of them can remove itself.
       threads.LockList();
-      struct Unlock {
-        TLockedListExt<TCalculateHashThread>& fList;
-        ~Unlock() { fList.UnlockList(); }
-      } unlock{threads};
+      const ScopeExit unlock([&] { threads.UnlockList(); });
       for (const auto& [first, last] : ranges)
         threads.Add(Thread::New<TCalculateHashThread>(&items, first, last, &playListAccess));
     }
