@@ -381,23 +381,34 @@ TEST_F(DuplicatesTest, WaitShowsWhatIsLeftEverySecond) {
     WriteBytes(Path(files.back()), Content('s'));
   }
   SetPlayList(files);
-  // Slow files: no thread is done within the first second.
-  TCalculateHashThread::SetFingerprintProc([](const std::string& AName, int32_t ASize) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Three files are done at once; the others wait until the wait has shown its progress.
+  std::atomic<int> started{0};
+  std::atomic<bool> shown{false};
+  TPlayListFeedback feedback = SetHashFeedback({});
+  const auto record = feedback.SetProgress;
+  feedback.SetProgress = [&](double AValue) {
+    record(AValue);
+    shown = true;
+  };
+  SetHashFeedback(feedback);
+  TCalculateHashThread::SetFingerprintProc([&](const std::string& AName, int32_t ASize) {
+    if (started++ >= 3)
+      while (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return GetFileFingerprint(AName, ASize, nullptr);
   });
+  const auto begun = std::chrono::steady_clock::now();
   CalculateHashes();
+  // The first look comes after a second and shows the five left.
   ASSERT_FALSE(fProgress.empty());
-  EXPECT_TRUE(std::is_sorted(fProgress.rbegin(), fProgress.rend()));
-  for (double left : fProgress) {
-    EXPECT_GT(left, 0.0);
-    EXPECT_LT(left, 8.0);
-  }
+  EXPECT_EQ(fProgress.front(), 5.0);
+  EXPECT_GE(std::chrono::steady_clock::now() - begun, std::chrono::milliseconds(1000));
+  EXPECT_EQ(fEvents.front(), "begin 0 8 8");
+  EXPECT_EQ(fEvents.back(), "end");
   for (const TMP3Tag& entry : TPlayList::Items())
     EXPECT_EQ(entry.Hash, GetFileFingerprint(Path("s0.mp3")));
   // Nothing left to compute: no wait at all.
   fEvents.clear();
-  CalculateHashes();
+  EXPECT_FALSE(CalculateHashes());
   EXPECT_TRUE(fEvents.empty());
 }
 
