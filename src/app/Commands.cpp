@@ -8,6 +8,7 @@
 #include "app/CommandTable.h"
 #include "app/MainForm.h"
 #include "collection/OpenFolder.h"
+#include "interaction/Blocks.h"
 #include "interaction/ControlsCollection.h"
 #include "interaction/EventProcedures.h"
 #include "interaction/Highlight.h"
@@ -69,9 +70,9 @@ void RegisterCommands() {
   SetMainThreadCommand(cmPrevNSeconds, PrevNSecondsClickDetected);
   SetMainThreadCommand(cmHandOver, HandOverDetected);
   for (int code = cmTargetTopLeft; code <= cmTargetBottomRight; ++code) {
-    const int block = 2 + code - cmTargetTopLeft;
+    const int area = block::kTopLeftArea + code - cmTargetTopLeft;
     SetMainThreadCommand(static_cast<uint8_t>(code),
-                         [block](const std::string&) { TargetOfBlock(block); });
+                         [area](const std::string&) { TargetOfBlock(area); });
   }
   SetMainThreadCommand(cmCopyModeCycle, CopyModeCycleDetected);
   for (int code = cmSetOfPaths0; code <= cmSetOfPaths4; ++code) {

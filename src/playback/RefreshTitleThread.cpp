@@ -8,6 +8,7 @@
 #include "collection/Text.h"
 #include "framework/SerialCallLock.h"
 #include "framework/ThreadFactory.h"
+#include "interaction/Blocks.h"
 #include "interaction/ControlsCollection.h"
 #include "platform/ui/Text.h"
 #include "playback/Composition.h"
@@ -17,8 +18,6 @@ namespace tunesorter {
 
 namespace {
 constexpr int64_t kMediaTimeScale = 10000000;
-constexpr int kTitleLabelBlock = 34;
-constexpr int kFileLabelBlock = 35;
 constexpr const char* kDurationLabelName = "lblDurationCompositionTime";
 
 std::mutex gHandlerLock;
@@ -89,8 +88,8 @@ TTitleTexts ComputeTitleTexts() {
 void RefreshTitleNow() {
   UpdateRows();
   const TTitleTexts texts = ComputeTitleTexts();
-  if (!AppState.sMainPath.empty()) SetBlockLabel(kTitleLabelBlock, texts.Title);
-  if (!AppState.sComposition.empty()) SetBlockLabel(kFileLabelBlock, texts.File);
+  if (!AppState.sMainPath.empty()) SetBlockLabel(block::kCompositionLabel, texts.Title);
+  if (!AppState.sComposition.empty()) SetBlockLabel(block::kFileNameLabel, texts.File);
   SetDurationLabel(texts.Duration);
   SetTrayHint(texts.TrayHint);
 }
@@ -140,9 +139,9 @@ void TRefreshTitleThread::Execute() {
     hasComposition = !AppState.sComposition.empty();
   });
   if (hasMainPath && TControlsCollection::CompositionLabel())
-    Queue([text = texts.Title] { SetBlockLabel(kTitleLabelBlock, text); });
+    Queue([text = texts.Title] { SetBlockLabel(block::kCompositionLabel, text); });
   if (hasComposition && TControlsCollection::FileNameLabel())
-    Queue([text = texts.File] { SetBlockLabel(kFileLabelBlock, text); });
+    Queue([text = texts.File] { SetBlockLabel(block::kFileNameLabel, text); });
   Queue([text = texts.Duration] { SetDurationLabel(text); });
   Queue([text = texts.TrayHint] { SetTrayHint(text); });
 }

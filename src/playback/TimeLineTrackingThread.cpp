@@ -5,6 +5,7 @@
 
 #include "app/AppState.h"
 #include "framework/Logger.h"
+#include "interaction/Blocks.h"
 #include "interaction/ControlsCollection.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
@@ -19,10 +20,6 @@ namespace {
 constexpr int64_t kWindStep = kTicksPerSecond;  // one second of media per pass
 constexpr uint32_t kHoldPollMs = 100;
 constexpr uint32_t kHoldSuspendedTimeOutMs = 10000;
-
-constexpr int kTimeLineCaretBlock = 10;
-constexpr int kTimeLineBlock = 11;
-constexpr int kCurrentTimeLabelBlock = 37;
 
 bool FormExists(const ui::Form* AForm) {
   const auto& forms = ui::Forms();
@@ -167,10 +164,10 @@ void CreateTimeLineTracker() {
       playList ? PlayListTimeLineTracker : MainTimeLineTracker;
   // A second tracker on the same window would fight the first for the caret.
   StopTimeLineTracker(reference.load());
-  ui::Control* line = TControlsCollection::BlockControl(kTimeLineBlock, window);
+  ui::Control* line = TControlsCollection::BlockControl(block::kTimeLine, window);
   reference = Thread::New<TTimeLineTrackingThread>(
-      Composition, window, TControlsCollection::BlockControl(kTimeLineCaretBlock, window),
-      TControlsCollection::BlockControl(kCurrentTimeLabelBlock, window),
+      Composition, window, TControlsCollection::BlockControl(block::kTimeLineCaret, window),
+      TControlsCollection::BlockControl(block::kCurrentTimeLabel, window),
       line ? line->Width() : 0.0f, line ? line->X() : 0.0f,
       playList ? TTimeLineTrackingThread::kPlayListThreadName
                : TTimeLineTrackingThread::kMainThreadName);

@@ -1,6 +1,7 @@
 #include "views/PlayStateRendering.h"
 
 #include "framework/Exceptions.h"
+#include "interaction/Blocks.h"
 #include "interaction/ControlsCollection.h"
 #include "platform/ui/Shapes.h"
 #include "views/BaseForm.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr int kShift = 20;
 constexpr int kPlayListDivisor = 4;
-constexpr int kPlayBlock = 1;
 
 bool IsPlayListWindow(const ui::Form& AWindow) {
   return AWindow.Name() == TControlsCollection::kPlayListWindowName;
@@ -72,7 +72,7 @@ void RenderPlayState(TBaseForm& AWindow, TPlayState AState) {
   if (d == 0) return;
 
   if (auto* play =
-          dynamic_cast<ui::Shape*>(TControlsCollection::BlockControl(kPlayBlock, &AWindow))) {
+          dynamic_cast<ui::Shape*>(TControlsCollection::BlockControl(block::kPlay, &AWindow))) {
     const bool playing = AState == psPlay;
     if (playList)
       play->SetFillPicture(playing ? SchemePictures.PlayListPlay : SchemePictures.PlayListPause);
