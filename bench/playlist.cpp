@@ -7,6 +7,8 @@
 //   FirstOpening  GeneratePlayList without a play list file: scan, read every tag, write it.
 //   ReOpening     GeneratePlayList with a current play list file: scan, read and merge it.
 //   Scan          the scan of an opening alone (one walk, the in-use test of each audio file).
+//   NameSort      the names of every folder sorted in natural order, as the scan sorts each
+//                 folder it reads: what the order by name adds to an opening.
 //
 // The tree (made once per run in a temporary folder, or in TS_BENCH_TREE when set): 25 artists,
 // 20 albums each, 20 tracks per album (mp3, some wma, wav and flac; half of the mp3 files carry
@@ -25,11 +27,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "collection/PlayList.h"
+#include "platform/NaturalOrder.h"
 
 namespace {
 
@@ -131,6 +135,21 @@ void Walk(const std::string& AFolder, std::vector<std::string>& AFiles, OnFile A
   closedir(dir);
 }
 
+// The names of every folder below AFolder, each folder's in the order the file system lists them.
+void Listings(const std::string& AFolder, std::vector<std::vector<std::string>>& AListings) {
+  DIR* dir = opendir(AFolder.c_str());
+  if (!dir) return;
+  std::vector<std::string> names;
+  while (const dirent* entry = readdir(dir)) {
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    names.emplace_back(name);
+    if (entry->d_type == DT_DIR) Listings(AFolder + "/" + name, AListings);
+  }
+  closedir(dir);
+  AListings.push_back(std::move(names));
+}
+
 // The processor time of the whole process so far, in milliseconds.
 double ProcessCpuMs() {
   struct rusage usage {};
@@ -211,6 +230,28 @@ void Scan(benchmark::State& AState) {
   AState.counters["files"] = static_cast<double>(count);
 }
 
+void NameSort(benchmark::State& AState) {
+  std::vector<std::vector<std::string>> listings;
+  Listings(Tree(), listings);
+  size_t count = 0;
+  for (const auto& names : listings) count += names.size();
+  CpuMeter cpu;
+  for (auto _ : AState) {
+    AState.PauseTiming();
+    std::vector<std::vector<std::string>> unsorted = listings;
+    AState.ResumeTiming();
+    cpu.Start();
+    for (std::vector<std::string>& names : unsorted)
+      std::sort(names.begin(), names.end(), [](const std::string& ALeft, const std::string& ARight) {
+        return tunesorter::NaturalLess(ALeft, ARight);
+      });
+    benchmark::DoNotOptimize(unsorted.data());
+    cpu.Stop();
+  }
+  cpu.Report(AState);
+  AState.counters["names"] = static_cast<double>(count);
+}
+
 void FirstOpening(benchmark::State& AState) {
   const std::string& root = Tree();
   tunesorter::TPlayList::SetFeedback({});
@@ -251,6 +292,7 @@ void ReOpening(benchmark::State& AState) {
 BENCHMARK(PlainWalk)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(Scan)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(NameSort)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(FirstOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReOpening)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -33,7 +33,8 @@ inline constexpr size_t kMaxPlayListCount = 65535;
 
 // Appends the full path of every file below AFolder, at any depth, whose extension (lower-cased)
 // is AExtension (without the dot; empty accepts every file) and which is not in use. Depth
-// first, entries in the order the file system returns them.
+// first, each folder's entries by name in natural order (platform/NaturalOrder.h), a subfolder
+// walked at its place in that order.
 void ScanFolder(const std::string& AFolder, const std::string& AExtension, TarFileName& AFiles);
 // True when AFileName exists and is in use: it cannot be opened for reading, or a process holds
 // an advisory lock on it.

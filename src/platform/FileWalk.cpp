@@ -20,6 +20,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "platform/NaturalOrder.h"
 #include "platform/ScopeExit.h"
 
 namespace tunesorter {
@@ -152,7 +153,7 @@ bool IsFileInUse(const std::string& APath) {
 }
 
 // The walk: every folder is a task, read by whichever thread takes it; a folder's result keeps
-// its entries in listing order and points to the results of its subfolders, so the result of a
+// its entries in name order and points to the results of its subfolders, so the result of a
 // plain depth-first walk is put together at the end.
 class FileCollector::Walk {
  public:
@@ -287,6 +288,20 @@ class FileCollector::Walk {
         ReadEntry(AFolder, fd, *entry);
       }
     }
+    SortByName(AFolder);
+  }
+
+  // The entries of AFolder in natural name order (platform/NaturalOrder.h).
+  static void SortByName(Folder& AFolder) {
+    const size_t nameStart = AFolder.Path.size() + 1;
+    const auto name = [nameStart](const Entry& AEntry) {
+      const std::string& path = AEntry.Subfolder ? AEntry.Subfolder->Path : AEntry.Path;
+      return std::string_view(path).substr(nameStart);
+    };
+    std::sort(AFolder.Entries.begin(), AFolder.Entries.end(),
+              [&name](const Entry& ALeft, const Entry& ARight) {
+                return NaturalLess(name(ALeft), name(ARight));
+              });
   }
 
   void ReadEntry(Folder& AFolder, int ADirFd, const struct dirent64& AEntry) {

@@ -50,11 +50,11 @@ using FileClassifier = std::function<int(std::string_view AName)>;
 // A walk of the tree below a folder, done on worker threads from construction on, so that the
 // caller can do other work meanwhile; Take joins in and hands over the result.
 //
-// The result is that of a plain depth-first walk: the entries of a folder in the order the
-// file system returns them, a subfolder walked completely when it is met (symbolic links to
-// folders are not followed, so a link cannot make the walk loop). Each regular file (or
-// symbolic link to one) whose bucket is valid and which is not in use is appended to its bucket
-// as AFolder + "/" + ... + name. An unreadable folder is skipped.
+// The result is that of a plain depth-first walk: the entries of a folder sorted by name in
+// natural order (platform/NaturalOrder.h), a subfolder walked completely at its place in that
+// order (symbolic links to folders are not followed, so a link cannot make the walk loop).
+// Each regular file (or symbolic link to one) whose bucket is valid and which is not in use is
+// appended to its bucket as AFolder + "/" + ... + name. An unreadable folder is skipped.
 //
 // Used by one thread at a time. The destructor waits for the workers (Take need not be called).
 class FileCollector {

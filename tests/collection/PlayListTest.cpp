@@ -143,6 +143,27 @@ TEST_F(PlayListTest, StoredOrderIsKeptNewFilesComeAfterVanishedOnesAreDropped) {
   EXPECT_EQ(Names(StoredFile()), expected);
 }
 
+TEST_F(PlayListTest, ReOpeningKeepsTheStoredOrderAndAppendsNewFilesByName) {
+  for (const char* name : {"Track 1.mp3", "Track 2.mp3", "Track 3.mp3"}) WriteAudio(Path(name));
+  TPlayList::GeneratePlayList(fRoot);
+  // A stored order that is not the name order stays as it is.
+  std::vector<TMP3Tag> stored = TPlayList::Items();
+  std::swap(stored[0], stored[2]);
+  WriteBytes(Path(kPlayListFileName), EncodePlayListFile(stored));
+  for (const char* name : {"Track 10.mp3", "track 4.mp3", "Bonus/Track 1.mp3", "Track 20.flac",
+                           "Track 9.flac", "a.mp3"})
+    WriteAudio(Path(name));
+  TPlayList::Clear();
+  TPlayList::GeneratePlayList(fRoot);
+
+  std::vector<std::string> expected = Names(stored);
+  for (const char* name : {"a.mp3", "Bonus/Track 1.mp3", "track 4.mp3", "Track 10.mp3",
+                           "Track 9.flac", "Track 20.flac"})
+    expected.push_back(Path(name));
+  EXPECT_EQ(Names(TPlayList::Items()), expected);
+  EXPECT_EQ(Names(StoredFile()), expected);
+}
+
 TEST_F(PlayListTest, StoredFileIsRewrittenOnlyWhenItsBytesWouldChange) {
   for (const char* name : {"a.mp3", "b.mp3"}) WriteAudio(Path(name));
   TPlayList::GeneratePlayList(fRoot);

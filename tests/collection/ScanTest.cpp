@@ -19,6 +19,7 @@
 #include "collection/PlayList.h"
 #include "platform/FileSystem.h"
 #include "platform/FileWalk.h"
+#include "platform/NaturalOrder.h"
 
 namespace tunesorter {
 namespace {
@@ -37,10 +38,14 @@ std::string Extension(const fs::path& APath) {
   return extension;
 }
 
-// The scan as four separate walks, written plainly: entries in directory order, a subfolder
+// The scan as four separate walks, written plainly: entries in name order, a subfolder
 // walked when it is met, one walk per extension.
 void ReferenceWalk(const fs::path& AFolder, const std::string& AExtension, TarFileName& AOut) {
-  for (const fs::directory_entry& entry : fs::directory_iterator(AFolder)) {
+  std::vector<fs::directory_entry> entries(fs::directory_iterator(AFolder), {});
+  std::sort(entries.begin(), entries.end(), [](const auto& ALeft, const auto& ARight) {
+    return NaturalLess(ALeft.path().filename().string(), ARight.path().filename().string());
+  });
+  for (const fs::directory_entry& entry : entries) {
     if (entry.is_directory() && !entry.is_symlink()) {
       ReferenceWalk(entry.path(), AExtension, AOut);
     } else if (entry.is_regular_file()) {
@@ -82,6 +87,35 @@ TEST(ScanTest, OneWalkGivesTheOrderOfOneWalkPerExtension) {
   ScanFolder(root + "/", "", all);  // a trailing separator names the same files
   EXPECT_EQ(all.size(), std::size(names));
   EXPECT_NE(std::find(all.begin(), all.end(), root + "/noextension"), all.end());
+}
+
+TEST(ScanTest, EachFolderIsWalkedByNameInNaturalOrder) {
+  QTemporaryDir dir;
+  const std::string root = dir.path().toStdString();
+  // Written in an order that is neither the natural nor the byte order; the file system's own
+  // listing order is its hash order.
+  const char* names[] = {"b.mp3",         "Disc 10/2.mp3", "A.mp3",         "10 x.mp3",
+                         "Disc 2/1.wav",  "2 x.mp3",       "a1.mp3",        "Disc 10/10.mp3",
+                         "a01.mp3",       "Disc 2/10.mp3", "Disc 2/9.mp3",  "e.mp3",
+                         "Disc 10/1.flac", "c.wav"};
+  for (const char* name : names) WriteAudio(root + "/" + name);
+  const auto paths = [&](std::initializer_list<const char*> ARelative) {
+    TarFileName result;
+    for (const char* name : ARelative) result.push_back(root + "/" + name);
+    return result;
+  };
+  // Subfolders at their place among the files ("Disc 2" after "b.mp3", before "e.mp3"); the
+  // mp3 of the whole tree before the wav, and those before the flac.
+  EXPECT_EQ(TPlayList::LoadPlayListAndCheck(root),
+            paths({"2 x.mp3", "10 x.mp3", "A.mp3", "a01.mp3", "a1.mp3", "b.mp3", "Disc 2/9.mp3",
+                   "Disc 2/10.mp3", "Disc 10/2.mp3", "Disc 10/10.mp3", "e.mp3", "c.wav",
+                   "Disc 2/1.wav", "Disc 10/1.flac"}));
+  // The order holds for every extension pass of ScanFolder too.
+  TarFileName all;
+  ScanFolder(root, "", all);
+  EXPECT_EQ(all, paths({"2 x.mp3", "10 x.mp3", "A.mp3", "a01.mp3", "a1.mp3", "b.mp3", "c.wav",
+                        "Disc 2/1.wav", "Disc 2/9.mp3", "Disc 2/10.mp3", "Disc 10/1.flac",
+                        "Disc 10/2.mp3", "Disc 10/10.mp3", "e.mp3"}));
 }
 
 TEST(ScanTest, WalkOnSeveralThreadsGivesTheOrderOfAPlainWalk) {
