@@ -15,14 +15,8 @@
 #include "app/PlayerSettings.h"
 #include "support/ProgramHarness.h"
 #include "support/SineWave.h"
-
-// Xlib last: its macros (None, Bool, Status) would clash with the headers above.
-// clang-format off
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/keysym.h>
-#include <X11/extensions/XTest.h>
-// clang-format on
+// Last: it brings Xlib, whose macros (None, Bool, Status) would clash with the headers above.
+#include "support/XTestPointer.h"
 
 namespace tunesorter::test {
 namespace {
@@ -39,125 +33,10 @@ constexpr int kLineLeft = 254 + 60, kLineWidth = 192;  // the time line
 constexpr int kCaretY = 334 + 20 + 3 + 12;
 // A point on the top-left target area, clear of its path label.
 constexpr int kCornerX = 60, kCornerY = 45;
-// A rectangle (x, y, width, height) of the window or the screen.
-struct TRect {
-  int X, Y, Width, Height;
-};
 // The middle of the play circle, where the play state shows (the pause bars while playing).
 constexpr TRect kPlayState{360, 176, 100, 100};
 // A strip just above the play circle, where its click glow shows while it is pressed.
 constexpr TRect kAbovePlay{385, 112, 50, 14};
-
-// The X display of the harness, with pointer events injected through XTest.
-class Pointer {
- public:
-  Pointer() : fDisplay(XOpenDisplay(ProgramHarness::Display().c_str())) {
-    // A window may go between listing it and asking about it: the failed request is no
-    // reason to end the test program (Xlib's default handler exits).
-    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-  }
-  ~Pointer() {
-    if (fDisplay) XCloseDisplay(fDisplay);
-  }
-  Pointer(const Pointer&) = delete;
-  Pointer& operator=(const Pointer&) = delete;
-
-  bool Usable() {
-    int event = 0, error = 0, major = 0, minor = 0;
-    return fDisplay && XTestQueryExtension(fDisplay, &event, &error, &major, &minor);
-  }
-
-  // The mapped top-level window named ATitle and AWidth wide, or 0.
-  Window FindWindow(const std::string& ATitle, int AWidth) {
-    return Find(DefaultRootWindow(fDisplay), ATitle, AWidth);
-  }
-  // The place of AWindow's top-left corner on the screen.
-  std::optional<std::pair<int, int>> Place(Window AWindow) {
-    int x = 0, y = 0;
-    Window child = 0;
-    if (!XTranslateCoordinates(fDisplay, AWindow, DefaultRootWindow(fDisplay), 0, 0, &x, &y,
-                               &child))
-      return std::nullopt;
-    return std::make_pair(x, y);
-  }
-
-  void MoveTo(int AX, int AY) {
-    XTestFakeMotionEvent(fDisplay, DefaultScreen(fDisplay), AX, AY, CurrentTime);
-    XFlush(fDisplay);
-  }
-  void Button(bool APress, unsigned AButton = 1) {
-    XTestFakeButtonEvent(fDisplay, AButton, APress ? True : False, CurrentTime);
-    XFlush(fDisplay);
-  }
-  void Key(KeySym AKey) {
-    const KeyCode code = XKeysymToKeycode(fDisplay, AKey);
-    XTestFakeKeyEvent(fDisplay, code, True, CurrentTime);
-    XTestFakeKeyEvent(fDisplay, code, False, CurrentTime);
-    XFlush(fDisplay);
-  }
-  // The screen rectangles of the viewable top-level windows that bypass the window manager
-  // (the toolkit opens its popup menus so; the player's own windows are ordinary ones).
-  std::vector<TRect> OpenMenus() {
-    std::vector<TRect> menus;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(fDisplay, DefaultRootWindow(fDisplay), &root, &parent, &children, &count))
-      return menus;
-    for (unsigned i = 0; i < count; ++i) {
-      XWindowAttributes attributes{};
-      if (XGetWindowAttributes(fDisplay, children[i], &attributes) &&
-          attributes.map_state == IsViewable && attributes.override_redirect)
-        menus.push_back({attributes.x, attributes.y, attributes.width, attributes.height});
-    }
-    if (children) XFree(children);
-    return menus;
-  }
-  // Moves from (AX0, AY0) to (AX1, AY1) in ASteps steps, AStepTime apart.
-  void Glide(int AX0, int AY0, int AX1, int AY1, int ASteps, std::chrono::milliseconds AStepTime) {
-    for (int i = 1; i <= ASteps; ++i) {
-      MoveTo(AX0 + (AX1 - AX0) * i / ASteps, AY0 + (AY1 - AY0) * i / ASteps);
-      std::this_thread::sleep_for(AStepTime);
-    }
-  }
-  // The pixels of a screen rectangle.
-  std::vector<unsigned long> Pixels(int AX, int AY, int AWidth, int AHeight) {
-    std::vector<unsigned long> pixels;
-    XImage* image =
-        XGetImage(fDisplay, DefaultRootWindow(fDisplay), AX, AY, static_cast<unsigned>(AWidth),
-                  static_cast<unsigned>(AHeight), AllPlanes, ZPixmap);
-    if (!image) return pixels;
-    pixels.reserve(static_cast<size_t>(AWidth) * static_cast<size_t>(AHeight));
-    for (int y = 0; y < AHeight; ++y)
-      for (int x = 0; x < AWidth; ++x) pixels.push_back(XGetPixel(image, x, y));
-    XDestroyImage(image);
-    return pixels;
-  }
-
- private:
-  Window Find(Window AParent, const std::string& ATitle, int AWidth) {
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(fDisplay, AParent, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-      char* name = nullptr;
-      XWindowAttributes attributes{};
-      if (XFetchName(fDisplay, children[i], &name) && name) {
-        if (ATitle == name && XGetWindowAttributes(fDisplay, children[i], &attributes) &&
-            attributes.map_state == IsViewable && attributes.width == AWidth)
-          found = children[i];
-        XFree(name);
-      }
-      if (!found) found = Find(children[i], ATitle, AWidth);
-    }
-    if (children) XFree(children);
-    return found;
-  }
-
-  Display* fDisplay;
-};
 
 class MouseProgramTest : public ::testing::Test {
  protected:
