@@ -100,10 +100,14 @@ void SetRemoveShellEntriesHook(std::function<void()> AHook) {
   gRemoveShellEntries = std::move(AHook);
 }
 
+void RemoveShellEntries() {
+  if (gRemoveShellEntries) gRemoveShellEntries();
+}
+
 void UninstallDetected() {
   TControlFunctions::HoldTrackers();
   TSetStateThread::SetState(psStop, true);
-  if (gRemoveShellEntries) gRemoveShellEntries();
+  RemoveShellEntries();
   if (frmMain) frmMain->Close();
 }
 

@@ -37,8 +37,10 @@ void CopyModeCycleDetected();
 // stopped, the shell's context-menu entries removed (through the hook below) and the main
 // window closed, which ends the program. Main thread.
 void UninstallDetected();
-// Removes the shell's context-menu entries of the program; empty until the shell integration
-// exists, and the uninstall then only stops and closes. Main thread.
+// Removes the shell's context-menu entries of the program. Empty: there are none to remove, and
+// the uninstall only stops and closes. Main thread.
 void SetRemoveShellEntriesHook(std::function<void()> AHook);
+// Runs that hook (nothing when it is empty). Main thread.
+void RemoveShellEntries();
 
 }  // namespace tunesorter

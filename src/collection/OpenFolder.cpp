@@ -201,7 +201,7 @@ void BackToLastMainPathClickDetected() {
 
 void PlayControlDropDetected(const std::string& APath) {
   std::string path = APath;
-  // Shortcut files (".lnk") are resolved by the shell functions once they exist.
+  // A shortcut file (".lnk") comes here resolved already (interaction/MouseHandlers.h).
   std::error_code error;
   if (std::filesystem::is_symlink(path, error)) {
     const std::filesystem::path target = std::filesystem::canonical(path, error);

@@ -38,9 +38,9 @@ bool IsOpeningFolder();
 // opening has returned.
 void RunAfterOpening(std::function<void()> AProc);
 
-// Connection points of parts that are built later; empty = nothing is done. Main thread.
-// Reduces the current play list to its groups of duplicates (duplicate mode on). Until it is
-// connected, duplicate mode keeps the current play list unreduced.
+// Connection points of the opening; an empty one does nothing. Main thread.
+// Reduces the current play list to its groups of duplicates (duplicate mode on). Empty:
+// duplicate mode keeps the current play list unreduced.
 void SetLeaveOnlyDuplicatesHook(std::function<void()> AHook);
 // Rebuilds the rows of the play-list window for the new play list, if that window exists.
 void SetPlayListWindowRefreshHook(std::function<void()> AHook);

@@ -82,7 +82,9 @@ void ShowNotExists(const std::string& AComposition) {
   ShowMessageBox("Composition " + AComposition + " not exists", "Tunesorter", mbiWarning);
 }
 
-// Steps 4 to 7 of the installation; the caller restores the play state on every exit.
+// Loads AComposition unless it is loaded already (a file that vanished is reported and nothing
+// is loaded), sets its position (ACurrentTime, the start position for 0) and refreshes the
+// title. The caller has paused the player and restores the play state on every exit.
 TControlFunctions::TMountCompositoinResult InstallSteps(const std::string& AComposition,
                                                         int64_t ACurrentTime) {
   const int64_t time = ACurrentTime == 0 ? kStartPosition : ACurrentTime;

@@ -33,7 +33,8 @@ void RefreshTitleNow();
 // (TFunctions.RefreshTitle). Returns at once.
 void RefreshTitleAsync(TThreadFactory& AFactory);
 
-// Connections made when their parts land; both are called on the main thread and may be empty.
+// Connections to the views that show the title besides the main window; both are called on
+// the main thread, and an empty one shows nothing.
 // The tray icon's hint.
 void SetTrayHintHandler(std::function<void(const std::string&)> AHandler);
 // The play-list window's row update (current row marked and scrolled into view).
