@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Commands.h"
 #include "app/MainForm.h"
 #include "app/Program.h"
 #include "platform/MessageBox.h"
@@ -34,7 +35,8 @@ int main(int argc, char** argv) {
   CommandLineArgument = NormalizeArgument(argc > 1 ? argv[1] : "");
   if (HandOverToRunningInstance(CommandLineArgument)) return 0;
   if (CommandLineArgument == kUninstallSwitch) {
-    // Not connected yet: removing the shell's context-menu entries.
+    // The first start with the uninstall switch: no window, no settings, no log.
+    RemoveShellEntries();
     return 0;
   }
   QApplication app(argc, argv);
@@ -43,6 +45,8 @@ int main(int argc, char** argv) {
   InstallTerminationSignals([](int) {
     if (frmMain) frmMain->Close();
   });
+  // The message loop runs until the main window has been freed (see ~TfrmMain).
+  app.setQuitOnLastWindowClosed(false);
   new TfrmMain();  // freed when it closes
   return app.exec();
 }

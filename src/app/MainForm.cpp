@@ -17,6 +17,7 @@
 #include "interaction/EventProcedures.h"
 #include "interaction/Highlight.h"
 #include "interaction/MouseHandlers.h"
+#include "platform/EventPump.h"
 #include "platform/MainThread.h"
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
@@ -30,6 +31,7 @@
 #include "playback/Volume.h"
 #include "views/ColorScheme.h"
 #include "views/MainFormLayout.h"
+#include "views/HintWindow.h"
 #include "views/MainMenus.h"
 
 namespace tunesorter {
@@ -58,6 +60,9 @@ TfrmMain::~TfrmMain() {
   // A window destroyed without being closed still takes down what it created.
   FormClose();
   if (frmMain == this) frmMain = nullptr;
+  // The program ends with its main window, also when the window was hidden before it closed
+  // (the close button hides it first), which the toolkit's own rule does not count.
+  QuitMessageLoop();
 }
 
 void TfrmMain::FormCreate() {
@@ -76,14 +81,13 @@ void TfrmMain::FormCreate() {
   // A file that ends while playing steps to the next one, as the next button does.
   TMediaCompositionTrackingThread::SetNextTrackAction(NextTrackClickDetected);
   CreateVoicePlayer();
-  // Not connected yet: the glow listener.
   TPlayList::Init();
   // Switching duplicate mode on reduces the play list to its groups of equal content.
   TControlFunctions::SetLeaveOnlyDuplicatesHook(LeaveOnlyDuplicates);
-  // Not connected yet: the scheme pictures.
   TMainMenus::Instance()->BuildSchemeMenu();
-  // Not connected yet: the tray menu. The composition functions need no hand-over: they find
-  // the main window as the active window of the controls collection.
+  ConnectMenus();
+  // The composition functions need no hand-over of the window: they find the main window as
+  // the active window of the controls collection.
   SetCurrentTimeValue(0);
   SetVolumeValue(0.0f);
   TControlFunctions::HoldTrackers();
@@ -98,6 +102,7 @@ void TfrmMain::FormCreate() {
   TControlsCollection::AttachEffects(this);
   ConnectMouseActions();
   AttachMouseHandlers(this);
+  ConnectCloseButton();
   SetPopupHook([](const TPopupRequest& ARequest) {
     OpenMainMenu(ARequest.Menu, ARequest.Tag, ARequest.Position.X, ARequest.Position.Y,
                  ARequest.EnabledItem);
@@ -107,21 +112,17 @@ void TfrmMain::FormCreate() {
   TControlFunctions::SetHighlights();
   TControlFunctions::SetHints();
   ShowSoundPicture();
-  // Not connected yet: the tray icon. Without it the roll-down minimises the window.
   ConnectRollDown();
   if (ui::Control* remote = TControlsCollection::BlockControl(36, this)) remote->SetVisible(false);
   PlayListGeometry = TWindowGeometry::StartValues();
-  // Not connected yet: the context-menu items and the version check.
   RegisterCommands();
   CreateParamCatcher();
-  // Not connected yet: the keyboard hook (only when the catcher was created).
   TColorScheme::Apply(*this, AppState.sColorScheme);
   OpenMainPathAtStartUp(CommandLineArgument);
   CreateTimeLineTracker();
   // A paint during the opening may have rolled the application down already: a rolled-down
   // application keeps its trackers held.
   if (!AppState.bAppVisible) TControlFunctions::HoldTrackers();
-  // Not connected yet: the remote control at start.
   TLogger::AddLog("frmMain.Create finished", kMessageLog);
   // Commands that arrived during the start-up run now.
   StartCommands();
@@ -153,6 +154,19 @@ void TfrmMain::WaitForVolumeUpdate() {
   // The volume of the start is set by a worker; its update must have run before the settings
   // bring the user's volume, or it would overwrite that volume with 0.
   MainThread::ServeUntil([] { return !VolumeUpdatePending(); }, kVolumeUpdateTimeOutMs, 5);
+}
+
+void TfrmMain::ConnectMenus() {
+  // "Choose folder" for the play button and "Go to this folder" open the folder as the main path.
+  MainMenuHooks().OpenFolder = [](const std::string& AFolder, TLastMainPathAction AAction) {
+    TControlFunctions::OpenFolder(AFolder, AAction, {}, false);
+  };
+}
+
+void TfrmMain::ConnectCloseButton() {
+  // The close button acts on its click (a press and a release over it), not on the press.
+  if (ui::Control* close = TControlsCollection::CloseButton(this))
+    close->OnClick = [this](ui::Control&) { ccCloseClick(); };
 }
 
 void TfrmMain::ConnectRollDown() {
@@ -211,15 +225,13 @@ void TfrmMain::FormClose() {
 void TfrmMain::CloseApp() {
   // Mailbox commands that arrive from now on are dropped.
   StopCommands();
-  // Not connected yet: host discovery, the remote-control server.
   StopTimeLineTracker(MainTimeLineTracker.load());
   SaveLoadedPosition();
   SaveConfig();
   TMediaCompositionTrackingThread::SetNextTrackAction(nullptr);
   FreeComposition();
-  // Not connected yet: the tray menu, the hint timers, the tray icon.
+  StopHints(this);
   StopParamCatcher();
-  // Not connected yet: the keyboard hook, the scheme pictures, the glow listener.
   FreeVoicePlayer();
   TPlayList::UnInit();
   TLogger::AddLog("finished", kMessageLog);

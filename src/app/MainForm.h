@@ -40,6 +40,9 @@ class TfrmMain : public TBaseForm {
   void WaitForVolumeUpdate();
   // Rolling down and showing again: minimise and restore, as there is no tray icon.
   void ConnectRollDown();
+  // The menu items that open a folder as the main path.
+  void ConnectMenus();
+  void ConnectCloseButton();
   void CreateParamCatcher();
   void StopParamCatcher();
   // Shutdown: the composition's position and volume into AppState, when a file is loaded.

@@ -11,4 +11,8 @@ void ProcessPendingEvents(int AMaxMs) {
   QCoreApplication::processEvents(QEventLoop::AllEvents, AMaxMs);
 }
 
+void QuitMessageLoop() {
+  if (QCoreApplication::instance()) QCoreApplication::exit(0);
+}
+
 }  // namespace tunesorter

@@ -8,4 +8,8 @@ namespace tunesorter {
 // milliseconds; elsewhere, or without an application object, does nothing.
 void ProcessPendingEvents(int AMaxMs = 10);
 
+// Ends the application's message loop with the exit code 0: the loop returns once the event
+// being handled is done. Main thread; nothing while no loop runs.
+void QuitMessageLoop();
+
 }  // namespace tunesorter
