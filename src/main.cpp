@@ -8,9 +8,11 @@
 #include "app/Commands.h"
 #include "app/MainForm.h"
 #include "app/Program.h"
+#include "collection/OpenFolder.h"
 #include "platform/MessageBox.h"
 #include "platform/QtDispatch.h"
 #include "platform/Signals.h"
+#include "views/WaitWindow.h"
 
 namespace {
 
@@ -42,8 +44,14 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   InstallQtDispatch();
   LogMessagesWhenAsked();
+  // A signal that comes while a folder is opened (its tag readers or hash threads fill the play
+  // list under the wait window) cancels that wait and closes the window once the opening has
+  // ended: closing frees the play list those threads write to.
   InstallTerminationSignals([](int) {
-    if (frmMain) frmMain->Close();
+    if (TfrmWait* wait = ActiveWaitWindow()) wait->Cancel();
+    TControlFunctions::RunAfterOpening([] {
+      if (frmMain) frmMain->Close();
+    });
   });
   // The message loop runs until the main window has been freed (see ~TfrmMain).
   app.setQuitOnLastWindowClosed(false);
