@@ -1,6 +1,7 @@
 #include "platform/ui/Control.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/ui/Effect.h"
@@ -9,6 +10,8 @@
 namespace tunesorter::ui {
 
 namespace {
+// Antialiased edges at fractional places reach into the next pixel.
+constexpr float kEdgeMargin = 1.0f;
 uint64_t gNextSerial = 1;
 std::unordered_map<uint64_t, Control*>& LiveControls() {
   static std::unordered_map<uint64_t, Control*> live;
@@ -38,7 +41,7 @@ Control& Control::AddChild(std::unique_ptr<Control> AChild) {
   ref.fParent = this;
   fChildren.push_back(std::move(AChild));
   ChildrenChanged();
-  Repaint();
+  ref.Repaint();
   return ref;
 }
 
@@ -46,11 +49,12 @@ std::unique_ptr<Control> Control::RemoveChild(Control& AChild) {
   auto it = std::find_if(fChildren.begin(), fChildren.end(),
                          [&](const auto& c) { return c.get() == &AChild; });
   if (it == fChildren.end()) return nullptr;
+  const RectF area = AChild.fVisible && AChild.ParentsPaint() ? AChild.PaintBounds() : RectF{};
   std::unique_ptr<Control> child = std::move(*it);
   fChildren.erase(it);
   child->fParent = nullptr;
   ChildrenChanged();
-  Repaint();
+  InvalidateArea(area);
   return child;
 }
 
@@ -73,7 +77,7 @@ void Control::BringToFront() {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == this; });
   if (it == list.end() || it + 1 == list.end()) return;
   std::rotate(it, it + 1, list.end());
-  fParent->Repaint();
+  Repaint();
 }
 
 void Control::SendToBack() {
@@ -82,7 +86,7 @@ void Control::SendToBack() {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == this; });
   if (it == list.end() || it == list.begin()) return;
   std::rotate(list.begin(), it, it + 1);
-  fParent->Repaint();
+  Repaint();
 }
 
 Form* Control::OwnerForm() const {
@@ -150,19 +154,27 @@ std::vector<Effect*> Control::Effects() const {
 
 void Control::SetPosition(PointF APosition) {
   if (APosition == fPosition) return;
-  if (fParent) fParent->Repaint();  // the old place
+  const bool repaint = fVisible && ParentsPaint() && !IsUpdating();
+  const RectF before = repaint ? PaintBounds() : RectF{};
   fPosition = APosition;
-  Repaint();
+  if (!repaint) return;
+  InvalidateArea(before);
+  InvalidateArea(PaintBounds());
 }
 
 void Control::SetSize(SizeF ASize) {
   ASize.Width = std::max(0.0f, ASize.Width);
   ASize.Height = std::max(0.0f, ASize.Height);
   if (ASize == fSize) return;
+  const bool repaint = fVisible && ParentsPaint() && !IsUpdating();
+  const RectF before = repaint ? PaintBounds() : RectF{};
   SizeF old = fSize;
   fSize = ASize;
   Realign(old);
-  LookChanged();
+  ++fLookVersion;
+  if (!repaint) return;
+  InvalidateArea(before);
+  InvalidateArea(PaintBounds());
 }
 
 void Control::SetBounds(float AX, float AY, float AWidth, float AHeight) {
@@ -269,6 +281,35 @@ RectF Control::AbsoluteRect() const {
   return RectF::FromPosSize(LocalToAbsolute({0, 0}), fSize);
 }
 
+float Control::OuterGlowExtent() const {
+  float extent = 0;
+  for (const auto& c : fComponents)
+    if (const auto* effect = dynamic_cast<const Effect*>(c.get()))
+      if (effect->Enabled() && effect->Kind() == GlowKind::Outer)
+        extent = std::max(extent, std::ceil(effect->Extent()));
+  return extent;
+}
+
+RectF Control::SubtreeBounds() const {
+  const RectF own = AbsoluteRect();
+  RectF children;
+  for (const auto& child : fChildren)
+    if (child->fVisible) children = children.United(child->SubtreeBounds());
+  if (ClipsChildren()) children = children.Intersected(own);
+  return own.Inflated(OuterGlowExtent() + kEdgeMargin).United(children);
+}
+
+RectF Control::ClippedByAncestors(RectF AArea) const {
+  for (const Control* c = this; c != nullptr && !AArea.IsEmpty(); c = c->fParent)
+    if ((c != this && c->ClipsChildren()) || c->fKind == ControlKind::Form)
+      AArea = AArea.Intersected(c->AbsoluteRect());
+  return AArea;
+}
+
+RectF Control::PaintBounds() const {
+  return ClippedByAncestors(SubtreeBounds());
+}
+
 RectF Control::ClipRect() const {
   RectF r = AbsoluteRect();
   for (const Control* c = fParent; c != nullptr; c = c->fParent) {
@@ -292,8 +333,9 @@ void Control::SetOpacity(float AOpacity) {
 
 void Control::SetVisible(bool AVisible) {
   if (AVisible == fVisible) return;
+  const bool repaint = ParentsPaint() && !IsUpdating();
   fVisible = AVisible;
-  if (fParent) fParent->Repaint();
+  if (repaint) InvalidateArea(PaintBounds());
 }
 
 bool Control::IsShown() const {
@@ -315,12 +357,14 @@ bool Control::AbsoluteEnabled() const {
 }
 
 void Control::BeginUpdate() {
-  ++fUpdateCount;
+  if (fUpdateCount++ == 0) fBoundsAtBeginUpdate = fVisible ? PaintBounds() : RectF{};
 }
 
 void Control::EndUpdate() {
   if (fUpdateCount == 0) return;
-  if (--fUpdateCount == 0) Repaint();
+  if (--fUpdateCount > 0) return;
+  InvalidateArea(fBoundsAtBeginUpdate);
+  Repaint();
 }
 
 bool Control::IsUpdating() const {
@@ -329,10 +373,31 @@ bool Control::IsUpdating() const {
   return false;
 }
 
+bool Control::ParentsPaint() const {
+  const Control* c = this;
+  while (c->fKind != ControlKind::Form) {
+    c = c->fParent;
+    if (c == nullptr) return false;
+    if (c->fKind != ControlKind::Form && !c->fVisible) return false;
+  }
+  const auto* form = static_cast<const Form*>(c);
+  return form->Host() != nullptr && form->IsVisible();
+}
+
+void Control::InvalidateArea(const RectF& AArea) {
+  if (AArea.IsEmpty() || IsUpdating() || !ParentsPaint()) return;
+  OwnerForm()->InvalidateWindowArea(AArea);
+}
+
 void Control::Repaint() {
-  if (IsUpdating()) return;
-  Form* form = OwnerForm();
-  if (form && form->Host()) form->Host()->Invalidate();
+  if (!fVisible || IsUpdating() || !ParentsPaint()) return;
+  OwnerForm()->InvalidateWindowArea(PaintBounds());
+}
+
+void Control::RepaintGlow(float AExtent) {
+  if (!fVisible || IsUpdating() || !ParentsPaint()) return;
+  const RectF glow = AbsoluteRect().Inflated(std::ceil(AExtent) + kEdgeMargin);
+  OwnerForm()->InvalidateWindowArea(ClippedByAncestors(glow.United(SubtreeBounds())));
 }
 
 void Control::LookChanged() {

@@ -182,12 +182,24 @@ class Control : public Component {
   void SetHint(std::string AHint) { fHint = std::move(AHint); }
 
   // --- painting ----------------------------------------------------------------------------
-  // Repaints of a control are held back while it or a parent is inside an update.
+  // Repaints of a control are held back while it or a parent is inside an update; the end of
+  // the update repaints what the control covered at its beginning and what it covers now.
   void BeginUpdate();
   void EndUpdate();
   bool IsUpdating() const;
-  // Asks the form to repaint (coalesced; nothing when there is no form or it is hidden).
+  // Asks the form to repaint the control's paint bounds (coalesced with the form's other
+  // repaints; nothing when there is no shown form or the control is not shown).
   void Repaint();
+  // Repaint, widened to AExtent around the control's rectangle: a glow of that reach that was
+  // just switched off or narrowed is wiped too.
+  void RepaintGlow(float AExtent);
+  // What painting the control and its visible children can touch, in absolute coordinates:
+  // its rectangle widened by its enabled outer glows (and a pixel for antialiased edges),
+  // the children's paint bounds, all cut by every clipping ancestor and the form. The
+  // control's own visibility is not looked at.
+  RectF PaintBounds() const;
+  // How far the enabled outer glows reach outside the control's rectangle.
+  float OuterGlowExtent() const;
   // Bumped by every change that alters the control's own look (glow caches compare it).
   uint64_t LookVersion() const { return fLookVersion; }
 
@@ -222,6 +234,9 @@ class Control : public Component {
  protected:
   // Marks the look changed and repaints.
   void LookChanged();
+  // Asks the form to repaint an area (absolute coordinates) when the control's parents are
+  // all visible and none is inside an update.
+  void InvalidateArea(const RectF& AArea);
   // Places the children after a size change (align and anchors).
   void Realign(SizeF AOldSize);
   virtual void ChildrenChanged() {}
@@ -243,7 +258,15 @@ class Control : public Component {
   bool fPressed = false;
   bool fMouseOver = false;
   std::string fHint;
+  // The paint bounds of the subtree, not cut by the ancestors (absolute coordinates).
+  RectF SubtreeBounds() const;
+  // AArea cut by every clipping ancestor and the form.
+  RectF ClippedByAncestors(RectF AArea) const;
+  // True when the form's window takes repaints and every parent is visible.
+  bool ParentsPaint() const;
+
   int fUpdateCount = 0;
+  RectF fBoundsAtBeginUpdate;
   uint64_t fLookVersion = 1;
   uint64_t fSerial;
 };

@@ -16,7 +16,11 @@ void Effect::SetOpacity(float AOpacity) {
   fOpacity = std::clamp(AOpacity, 0.0f, 1.0f);
 }
 void Effect::SetSoftness(float ASoftness) {
-  fSoftness = std::clamp(ASoftness, 0.0f, 1.0f);
+  ASoftness = std::clamp(ASoftness, 0.0f, 1.0f);
+  if (ASoftness == fSoftness) return;
+  // A narrower outer glow leaves the rim of the wider one to be wiped.
+  if (fEnabled && Owner()) Owner()->RepaintGlow(Extent());
+  fSoftness = ASoftness;
 }
 
 void Effect::SetEnabled(bool AEnabled) {
@@ -26,7 +30,7 @@ void Effect::SetEnabled(bool AEnabled) {
 }
 
 void Effect::UpdateParentEffects() {
-  if (Owner()) Owner()->Repaint();
+  if (Owner()) Owner()->RepaintGlow(Extent());
 }
 
 float Effect::Radius() const {

@@ -201,7 +201,20 @@ void Form::WindowActivated() {
   if (OnActivate) OnActivate(*this);
 }
 
-void Form::WindowPainted() {
+void Form::InvalidateWindowArea(const RectF& AArea) {
+  if (fHost && fWindowVisible && !AArea.IsEmpty()) fHost->Invalidate(AArea);
+}
+
+double Form::LastPaintedPixels() const {
+  double pixels = 0;
+  for (const RectF& r : fLastPaintedAreas)
+    pixels += static_cast<double>(r.Width()) * static_cast<double>(r.Height());
+  return pixels;
+}
+
+void Form::WindowPainted(const std::vector<RectF>& AAreas) {
+  fLastPaintedAreas = AAreas;
+  ++fPaintCount;
   if (!fPainted) ReportFirstPaint(*this);
   fPainted = true;
   if (OnPaint) OnPaint(*this);

@@ -26,7 +26,10 @@ enum class CloseAction { None, Hide, Free };
 class FormHost {
  public:
   virtual ~FormHost() = default;
-  virtual void Invalidate() = 0;
+  // Asks for a repaint of an area of the client area (coalesced until the next paint). A
+  // window that does not show (hidden or minimised) paints nothing and is painted whole when
+  // it shows again.
+  virtual void Invalidate(const RectF& AArea) = 0;
   virtual void ShowWindow() = 0;
   virtual void HideWindow() = 0;
   // Minimises the window (the desktop shows it as an icon) and brings it back.
@@ -114,10 +117,18 @@ class Form : public Control {
   FormHost* Host() const { return fHost.get(); }
   // Creates the Qt window now (Show does it when needed).
   void CreateHost();
-  // Called by the window: its place changed, it was activated, it painted.
+  // Asks the window to repaint an area of the client area (the controls call it).
+  void InvalidateWindowArea(const RectF& AArea);
+  // Called by the window: its place changed, it was activated, it painted these areas of
+  // the client area.
   void WindowMoved(int ALeft, int ATop);
   void WindowActivated();
-  void WindowPainted();
+  void WindowPainted(const std::vector<RectF>& AAreas);
+  // The areas of the last paint of the window, how many pixels that paint covered and how
+  // many paints the window has made.
+  const std::vector<RectF>& LastPaintedAreas() const { return fLastPaintedAreas; }
+  double LastPaintedPixels() const;
+  uint64_t PaintCount() const { return fPaintCount; }
   // The window's close button (or the window manager) asked to close.
   void WindowCloseRequested() { Close(); }
   // True after the first paint of the window.
@@ -144,6 +155,8 @@ class Form : public Control {
   bool fClosing = false;
   bool fHeapOwned = false;
   bool fReleased = false;
+  std::vector<RectF> fLastPaintedAreas;
+  uint64_t fPaintCount = 0;
   std::unique_ptr<FormHost> fHost;
 };
 

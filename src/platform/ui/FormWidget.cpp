@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QUrl>
 #include <QWheelEvent>
+#include <cmath>
 
 #include "platform/ui/Painter.h"
 
@@ -43,6 +44,15 @@ bool ToButton(Qt::MouseButton AButton, MouseButton& AOut) {
     default:
       return false;
   }
+}
+
+// The whole pixels an area touches.
+QRect ToPixels(const RectF& AArea) {
+  const int left = static_cast<int>(std::floor(AArea.Left));
+  const int top = static_cast<int>(std::floor(AArea.Top));
+  const int right = static_cast<int>(std::ceil(AArea.Right));
+  const int bottom = static_cast<int>(std::ceil(AArea.Bottom));
+  return {QPoint(left, top), QSize(right - left, bottom - top)};
 }
 
 DragData ToDragData(const QMimeData* AMime) {
@@ -87,15 +97,28 @@ void FormWidget::ApplyFlags() {
   if (visible) show();  // changing the flags hides a window
 }
 
-void FormWidget::Invalidate() {
+void FormWidget::Invalidate(const RectF& AArea) {
+  if (!Showing()) {
+    fStale = true;
+    return;
+  }
+  update(ToPixels(AArea));
+}
+
+void FormWidget::RepaintIfStale() {
+  if (!fStale || !Showing()) return;
+  fStale = false;
   update();
 }
+
 void FormWidget::ShowWindow() {
   move(fForm.Left(), fForm.Top());
   show();
+  RepaintIfStale();
 }
 void FormWidget::HideWindow() {
   hide();
+  fStale = true;  // the form takes no repaints while hidden
 }
 
 void FormWidget::MinimizeWindow() {
@@ -127,7 +150,7 @@ void FormWidget::ResizeWindow(int AWidth, int AHeight) {
     setFixedSize(AWidth, AHeight);
   else
     resize(AWidth, AHeight);
-  update();
+  Invalidate(fForm.LocalRect());
 }
 
 void FormWidget::UpdateStyle() {
@@ -139,14 +162,27 @@ void FormWidget::Activate() {
   activateWindow();
 }
 
-void FormWidget::paintEvent(QPaintEvent*) {
+void FormWidget::paintEvent(QPaintEvent* AEvent) {
+  if (isMinimized()) {
+    fStale = true;  // painted whole when it is restored
+    return;
+  }
+  // Each rectangle of the region is painted on its own, clipped to it: the pixels are those
+  // of a whole paint, and controls outside it are not drawn.
   QPainter painter(this);
-  painter.setCompositionMode(QPainter::CompositionMode_Source);
-  painter.fillRect(rect(), Qt::transparent);
-  painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-  PaintForm(painter, fForm);
+  std::vector<RectF> areas;
+  for (const QRect& r : AEvent->region()) {
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(r, Qt::transparent);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const RectF area{static_cast<float>(r.left()), static_cast<float>(r.top()),
+                     static_cast<float>(r.left() + r.width()),
+                     static_cast<float>(r.top() + r.height())};
+    PaintFormArea(painter, fForm, area);
+    areas.push_back(area);
+  }
   painter.end();
-  fForm.WindowPainted();
+  fForm.WindowPainted(areas);
 }
 
 void FormWidget::mousePressEvent(QMouseEvent* AEvent) {
@@ -227,6 +263,11 @@ void FormWidget::closeEvent(QCloseEvent* AEvent) {
 
 void FormWidget::moveEvent(QMoveEvent*) {
   fForm.WindowMoved(x(), y());
+}
+
+void FormWidget::changeEvent(QEvent* AEvent) {
+  if (AEvent->type() == QEvent::WindowStateChange) RepaintIfStale();
+  QWidget::changeEvent(AEvent);
 }
 
 bool FormWidget::event(QEvent* AEvent) {

@@ -20,7 +20,7 @@ class FormWidget final : public QWidget, public FormHost {
   EventRouter& Router() { return fRouter; }
 
   // FormHost
-  void Invalidate() override;
+  void Invalidate(const RectF& AArea) override;
   void ShowWindow() override;
   void HideWindow() override;
   void MinimizeWindow() override;
@@ -45,16 +45,23 @@ class FormWidget final : public QWidget, public FormHost {
   void dropEvent(QDropEvent* AEvent) override;
   void closeEvent(QCloseEvent* AEvent) override;
   void moveEvent(QMoveEvent* AEvent) override;
+  void changeEvent(QEvent* AEvent) override;
   bool event(QEvent* AEvent) override;
 
  private:
   void ApplyFlags();
+  // Shown and not minimised: repaints reach the screen.
+  bool Showing() const { return isVisible() && !isMinimized(); }
+  // Repaints the whole window when repaints were dropped while it did not show.
+  void RepaintIfStale();
 
   Form& fForm;
   EventRouter fRouter;
   bool fClosingForGood = false;
   bool fInCloseEvent = false;
   bool fAcceptClose = false;
+  // Repaints were dropped while the window did not show.
+  bool fStale = false;
 };
 
 }  // namespace tunesorter::ui

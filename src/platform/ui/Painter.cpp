@@ -27,6 +27,11 @@ QRectF ToQRect(const RectF& R) {
   return QRectF(R.Left, R.Top, R.Width(), R.Height());
 }
 
+// The whole pixels a picture stretched over this size is scaled to (at least one).
+QSize PixelSize(double AWidth, double AHeight) {
+  return {std::max(1, Nearest(AWidth)), std::max(1, Nearest(AHeight))};
+}
+
 QPainterPath ShapePath(const Shape& AShape, float AInset) {
   QPainterPath path;
   QRectF r = ToQRect(AShape.LocalRect()).adjusted(AInset, AInset, -AInset, -AInset);
@@ -63,7 +68,8 @@ void PaintShape(QPainter& P, const Shape& S) {
       break;
     }
     case FillKind::Picture: {
-      const QImage& image = ImageOf(S.FillPicture());
+      if (S.Width() <= 0 || S.Height() <= 0) break;
+      const QImage image = ScaledImageOf(S.FillPicture(), PixelSize(S.Width(), S.Height()));
       if (image.isNull()) break;
       P.save();
       QPainterPath clip = ShapePath(S, 0);
@@ -133,12 +139,14 @@ void PaintLabel(QPainter& P, const Label& L) {
 }
 
 void PaintImage(QPainter& P, const Image& I) {
-  const QImage& image = ImageOf(I.GetPicture());
-  if (image.isNull()) return;
-  QSizeF fitted = QSizeF(image.size()).scaled(QSizeF(I.Width(), I.Height()), Qt::KeepAspectRatio);
+  const QImage& original = ImageOf(I.GetPicture());
+  if (original.isNull()) return;
+  QSizeF fitted =
+      QSizeF(original.size()).scaled(QSizeF(I.Width(), I.Height()), Qt::KeepAspectRatio);
   QRectF target((I.Width() - fitted.width()) / 2, (I.Height() - fitted.height()) / 2,
                 fitted.width(), fitted.height());
-  P.drawImage(target, image);
+  const QImage image = ScaledImageOf(I.GetPicture(), PixelSize(fitted.width(), fitted.height()));
+  if (!image.isNull()) P.drawImage(target, image);
 }
 
 void PaintButton(QPainter& P, const Button& B) {
@@ -228,36 +236,74 @@ void PaintSelf(QPainter& P, const Control& C) {
 
 namespace {
 
-void PaintChildren(QPainter& P, const Control& C) {
+// Antialiased edges at fractional places reach into the next pixel.
+constexpr float kEdgeMargin = 1.0f;
+
+void PaintClipped(QPainter& P, const Control& C, const RectF& AClip);
+
+// AClip is the area to paint in C's local coordinates.
+void PaintChildren(QPainter& P, const Control& C, RectF AClip) {
   if (C.ChildCount() == 0) return;
+  if (C.ClipsChildren()) {
+    AClip = AClip.Intersected(C.LocalRect());
+    if (AClip.IsEmpty()) return;
+  }
   P.save();
   if (C.ClipsChildren()) P.setClipRect(ToQRect(C.LocalRect()), Qt::IntersectClip);
   const PointF offset = C.ContentOffset();
   P.translate(offset.X, offset.Y);
-  for (int i = 0; i < C.ChildCount(); ++i) PaintControl(P, C.Child(i));
+  AClip = AClip.Offset({-offset.X, -offset.Y});
+  for (int i = 0; i < C.ChildCount(); ++i) PaintClipped(P, C.Child(i), AClip);
   P.restore();
+}
+
+// AClip is the area to paint in the coordinates of C's parent. A control whose own paint
+// (its rectangle and its outer glows) misses it is not drawn; its children are still
+// visited, as they may lie outside it.
+void PaintClipped(QPainter& P, const Control& C, const RectF& AClip) {
+  if (!C.Visible() || C.Opacity() <= 0) return;
+  const RectF clip = AClip.Offset({-C.X(), -C.Y()});
+  const bool drawn =
+      !C.LocalRect().Inflated(C.OuterGlowExtent() + kEdgeMargin).Intersected(clip).IsEmpty();
+  if (!drawn && C.ChildCount() == 0) return;
+  P.save();
+  P.translate(C.X(), C.Y());
+  P.setOpacity(P.opacity() * C.Opacity());
+  if (drawn) {
+    PaintGlows(P, C, GlowKind::Outer);
+    PaintSelf(P, C);
+    PaintGlows(P, C, GlowKind::Inner);
+  }
+  PaintChildren(P, C, clip);
+  P.restore();
+}
+
+void SetRenderHints(QPainter& P) {
+  P.setRenderHint(QPainter::Antialiasing, true);
+  P.setRenderHint(QPainter::SmoothPixmapTransform, true);
+  P.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
 }  // namespace
 
 void PaintControl(QPainter& P, const Control& C) {
-  if (!C.Visible() || C.Opacity() <= 0) return;
-  P.save();
-  P.translate(C.X(), C.Y());
-  P.setOpacity(P.opacity() * C.Opacity());
-  PaintGlows(P, C, GlowKind::Outer);
-  PaintSelf(P, C);
-  PaintGlows(P, C, GlowKind::Inner);
-  PaintChildren(P, C);
-  P.restore();
+  const RectF everything{-1e9f, -1e9f, 1e9f, 1e9f};
+  PaintClipped(P, C, everything);
 }
 
 void PaintForm(QPainter& P, const Form& F) {
-  P.setRenderHint(QPainter::Antialiasing, true);
-  P.setRenderHint(QPainter::SmoothPixmapTransform, true);
-  P.setRenderHint(QPainter::TextAntialiasing, true);
+  PaintFormArea(P, F, F.LocalRect());
+}
+
+void PaintFormArea(QPainter& P, const Form& F, const RectF& AArea) {
+  const RectF area = AArea.Intersected(F.LocalRect());
+  if (area.IsEmpty()) return;
+  P.save();
+  SetRenderHints(P);
+  P.setClipRect(ToQRect(area), Qt::IntersectClip);
   PaintSelf(P, F);
-  PaintChildren(P, F);
+  PaintChildren(P, F, area);
+  P.restore();
 }
 
 }  // namespace tunesorter::ui

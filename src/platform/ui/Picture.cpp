@@ -26,6 +26,16 @@ const QImage& ImageOf(const Picture& APicture) {
   return APicture.Data() ? APicture.Data()->Image : gNullImage;
 }
 
+QImage ScaledImageOf(const Picture& APicture, QSize ASize) {
+  const Picture::Impl* impl = APicture.Data();
+  if (impl == nullptr || ASize.isEmpty()) return {};
+  if (impl->Image.size() == ASize) return impl->Image;
+  std::lock_guard lock(impl->ScaledLock);
+  if (impl->Scaled.size() != ASize)
+    impl->Scaled = impl->Image.scaled(ASize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return impl->Scaled;
+}
+
 Picture Picture::Decode(const void* AData, std::size_t ASize) {
   if (AData == nullptr || ASize == 0 || ASize > static_cast<std::size_t>(INT32_MAX)) return {};
   QByteArray bytes =

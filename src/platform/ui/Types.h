@@ -49,6 +49,23 @@ struct RectF {
   // Half-open: the right and bottom edges are outside.
   bool Contains(PointF P) const { return P.X >= Left && P.X < Right && P.Y >= Top && P.Y < Bottom; }
   RectF Offset(PointF D) const { return {Left + D.X, Top + D.Y, Right + D.X, Bottom + D.Y}; }
+  // Grown by AMargin on every side.
+  RectF Inflated(float AMargin) const {
+    return {Left - AMargin, Top - AMargin, Right + AMargin, Bottom + AMargin};
+  }
+  // The smallest rectangle holding both (an empty one adds nothing).
+  RectF United(const RectF& AOther) const {
+    if (AOther.IsEmpty()) return *this;
+    if (IsEmpty()) return AOther;
+    return {std::fmin(Left, AOther.Left), std::fmin(Top, AOther.Top),
+            std::fmax(Right, AOther.Right), std::fmax(Bottom, AOther.Bottom)};
+  }
+  // The common part; empty ({}) when they do not overlap.
+  RectF Intersected(const RectF& AOther) const {
+    const RectF r{std::fmax(Left, AOther.Left), std::fmax(Top, AOther.Top),
+                  std::fmin(Right, AOther.Right), std::fmin(Bottom, AOther.Bottom)};
+    return r.IsEmpty() ? RectF{} : r;
+  }
 };
 
 enum class MouseButton { Left, Right, Middle };
