@@ -95,4 +95,9 @@ std::string TMemoryFile::ReadFromMemoryFile() {
   return fRegion.ReadText();
 }
 
+void TMemoryFile::ReadRawFromMemoryFile(SharedMemory::Bytes& AOut) {
+  CheckOpen("ReadFromMemoryFile");
+  fRegion.ReadBytes(AOut);
+}
+
 }  // namespace tunesorter

@@ -58,6 +58,8 @@ class TMemoryFile {
   void WireToMemoryFile(const std::string& AWriteString);
   // The text up to the first zero code unit (at most the whole region).
   std::string ReadFromMemoryFile();
+  // Copies the region's bytes as they are (for a cheap comparison with an earlier copy).
+  void ReadRawFromMemoryFile(SharedMemory::Bytes& AOut);
   const std::string& GetFileName() const { return fFileName; }
 
  private:

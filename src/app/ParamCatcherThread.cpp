@@ -29,22 +29,30 @@ void TParamCatcherThread::Execute() {
   fIsStarted = true;
   if (!fMemoryFileCreationResult) return;
   fMemoryFile->OpenMemoryFile();
-  std::string last;
+  TPollState state;
+  state.LastBytes.fill(0);  // the region starts cleared
   while (!Terminated()) {
-    Poll(last);
+    Poll(state);
     Sleep(kPollMilliseconds);
   }
   fMemoryFile->CloseMemoryFile();
 }
 
-void TParamCatcherThread::Poll(std::string& ALast) {
+void TParamCatcherThread::Poll(TPollState& AState) {
+  // Almost every poll finds the region as it was: its bytes are compared with the last ones,
+  // and the text is decoded only when they changed.
+  fMemoryFile->ReadRawFromMemoryFile(AState.Bytes);
+  if (AState.Bytes == AState.LastBytes) return;
   // A writer copies its message while we may be reading: take a text only when two reads in a
   // row agree, so half a message is never acted on.
-  const std::string raw = fMemoryFile->ReadFromMemoryFile();
-  if (raw == ALast) return;
-  if (raw != fMemoryFile->ReadFromMemoryFile()) return;
-  ALast = raw;
-  const TCommandMessage message = ParseCommandMessage(raw);
+  fMemoryFile->ReadRawFromMemoryFile(AState.Again);
+  if (AState.Again != AState.Bytes) return;
+  AState.LastBytes = AState.Bytes;
+  std::string text = SharedMemory::DecodeText(AState.Bytes);
+  // Bytes after the message may differ while the message is the same one.
+  if (text == AState.LastText) return;
+  AState.LastText = std::move(text);
+  const TCommandMessage message = ParseCommandMessage(AState.LastText);
   try {
     DispatchCommand(message.Code, message.Argument);
   } catch (...) {

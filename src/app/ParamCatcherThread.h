@@ -32,7 +32,14 @@ class TParamCatcherThread final : public Thread {
   void Execute() override;
 
  private:
-  void Poll(std::string& ALast);
+  // What the poll compares a read with.
+  struct TPollState {
+    SharedMemory::Bytes Bytes;
+    SharedMemory::Bytes Again;
+    SharedMemory::Bytes LastBytes;
+    std::string LastText;
+  };
+  void Poll(TPollState& AState);
 
   std::unique_ptr<TMemoryFile> fMemoryFile;
   std::string fFileName;

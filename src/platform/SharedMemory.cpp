@@ -117,7 +117,19 @@ void SharedMemory::WriteText(const std::string& AText) {
 
 std::string SharedMemory::ReadText() const {
   if (!fView) return {};
-  const auto* bytes = static_cast<const unsigned char*>(fView);
+  Bytes bytes;
+  ReadBytes(bytes);
+  return DecodeText(bytes);
+}
+
+void SharedMemory::ReadBytes(Bytes& AOut) const {
+  if (fView)
+    std::memcpy(AOut.data(), fView, kSize);
+  else
+    AOut.fill(0);
+}
+
+std::string SharedMemory::DecodeText(const Bytes& bytes) {
   std::u16string units;
   // A writer that left no terminator yields at most the whole region.
   for (size_t i = 0; i < kSize / 2; ++i) {

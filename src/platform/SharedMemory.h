@@ -8,6 +8,7 @@
 //
 // Objects are not thread-safe; the static functions are.
 
+#include <array>
 #include <cstddef>
 #include <string>
 
@@ -18,6 +19,7 @@ class SharedMemory {
   static constexpr size_t kSize = 4096;
   // Code units of the longest message (one unit is left for the terminating zero).
   static constexpr size_t kMaxUnits = kSize / 2 - 1;
+  using Bytes = std::array<unsigned char, kSize>;
 
   SharedMemory() = default;
   ~SharedMemory();
@@ -51,6 +53,10 @@ class SharedMemory {
   // and read it (up to the first zero unit, never beyond the region). The view must be mapped.
   void WriteText(const std::string& AText);
   std::string ReadText() const;
+  // Copies the whole region as it is (zeros when the view is not mapped).
+  void ReadBytes(Bytes& AOut) const;
+  // The message held in a copy of the region (as ReadText reads it).
+  static std::string DecodeText(const Bytes& ABytes);
 
  private:
   int fFd = -1;

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -140,6 +143,22 @@ TEST_F(Catcher, ARepeatedIdenticalMessageIsActedOnOnce) {
   EXPECT_THAT(Settled(), ElementsAre("2:"));
   Write("d2; 2; ");
   EXPECT_THAT(CallsAfter(2), ElementsAre("2:", "2:"));
+}
+
+TEST_F(Catcher, BytesChangedAfterTheMessageDoNotRepeatIt) {
+  Write("d1; 2; ");
+  EXPECT_THAT(CallsAfter(1), ElementsAre("2:"));
+  // Something writes past the message's terminator: the text read is the same one.
+  const int fd = shm_open(("/" + fName).c_str(), O_RDWR, 0);
+  ASSERT_GE(fd, 0);
+  void* view = mmap(nullptr, SharedMemory::kSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  close(fd);
+  ASSERT_NE(view, MAP_FAILED);
+  std::memset(static_cast<char*>(view) + 1000, 'x', 100);
+  munmap(view, SharedMemory::kSize);
+  EXPECT_THAT(Settled(), ElementsAre("2:"));
+  Write("d2; 3; ");
+  EXPECT_THAT(CallsAfter(2), ElementsAre("2:", "3:"));
 }
 
 TEST_F(Catcher, CodesAndArgumentsReachTheirSlots) {
