@@ -4,7 +4,9 @@
 # move mode (screenshot-winding.png, screenshot-sorting.png). The built player runs from a
 # temporary copy of its folder on a virtual X display with a compositing manager over a
 # painted desktop, on a folder of generated compositions, without sound; the pointer is moved
-# and pressed through the XTest extension.
+# and pressed through the XTest extension. The remote control (screenshot-remote.png): the
+# player started with the listener on and a client connected over loopback, the indicator green.
+# `bash docs/screenshots.sh remote` takes only that one.
 # Needs what scripts/install-deps.sh installs, a C compiler, and a build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -92,10 +94,11 @@ start() {
   mkdir -p "$music" "$keep" && cp "$sources"/* "$music/"
   rm -f "$work/program/Tunesorter.conf"
   cat >"$work/program/Tunesorter.conf" <<EOF
-<Settings><General><MainPath>$music</MainPath><LastMainPath/><CurrentTime>200000</CurrentTime><Volume>0.6</Volume><LastVolume>0</LastVolume><Composition>$music/Morning Walk.mp3</Composition><CopyMode>2</CopyMode><SetOfPathNumber>0</SetOfPathNumber><MarkModeOn>0</MarkModeOn><ColorScheme>$1</ColorScheme></General><SetOfPaths><SetNumber0><TopLeft>$keep</TopLeft></SetNumber0><SetNumber1/><SetNumber2/><SetNumber3/><SetNumber4/></SetOfPaths></Settings>
+<Settings><General><MainPath>$music</MainPath><LastMainPath/><CurrentTime>200000</CurrentTime><Volume>0.6</Volume><LastVolume>0</LastVolume><Composition>$music/Morning Walk.mp3</Composition><CopyMode>2</CopyMode><SetOfPathNumber>0</SetOfPathNumber><MarkModeOn>0</MarkModeOn><ColorScheme>$1</ColorScheme><EnableRCOnStart>${2:-0}</EnableRCOnStart></General><SetOfPaths><SetNumber0><TopLeft>$keep</TopLeft></SetNumber0><SetNumber1/><SetNumber2/><SetNumber3/><SetNumber4/></SetOfPaths></Settings>
 EOF
   mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
   TS_AUDIO_SINK="fakesink sync=true" TUNESORTER_SHM_NAME=TunesorterShots QT_QPA_PLATFORM=xcb \
+    TUNESORTER_RC_PORT=$rc_port TUNESORTER_DISCOVERY_PORT=$((rc_port + 1)) \
     XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS= \
     "$work/program/tunesorter" >"$work/player.log" 2>&1 &
   player=$!
@@ -106,6 +109,26 @@ stop() {
   kill "$player"
   wait "$player" 2>/dev/null || true
 }
+
+# The remote control's ports, away from the product's 1080 and 1081 (the machine may use them).
+rc_port=${TS_SHOT_RC_PORT:-18080}
+only=${1:-all}
+
+remote_shot() {
+  start Steampunk -1
+  # A client on loopback: one status request, the connection kept open for the shot.
+  exec 3<>"/dev/tcp/127.0.0.1/$rc_port"
+  printf '\x00\x00\x00\x07\x03\x00\x00\x00\x00\x00\x00' >&3
+  sleep 1
+  shot remote
+  exec 3>&-
+  stop
+}
+if [ "$only" = remote ]; then
+  remote_shot
+  echo "written: docs/screenshot-remote.png"
+  exit 0
+fi
 
 for scheme in Steampunk Obsidian Porcelain; do
   start "$scheme"
@@ -132,4 +155,5 @@ for scheme in Steampunk Obsidian Porcelain; do
   fi
   stop
 done
-echo "written: docs/screenshot-{Steampunk,Obsidian,Porcelain,winding,sorting}.png"
+remote_shot
+echo "written: docs/screenshot-{Steampunk,Obsidian,Porcelain,winding,sorting,remote}.png"

@@ -29,6 +29,7 @@
 #include "playback/TimeLineTrackingThread.h"
 #include "playback/Voice.h"
 #include "playback/Volume.h"
+#include "remote/RemoteControl.h"
 #include "views/ColorScheme.h"
 #include "views/MainFormLayout.h"
 #include "views/HintWindow.h"
@@ -114,6 +115,7 @@ void TfrmMain::FormCreate() {
   ShowSoundPicture();
   ConnectRollDown();
   if (ui::Control* remote = TControlsCollection::BlockControl(36, this)) remote->SetVisible(false);
+  TRemoteControl::Connect();
   PlayListGeometry = TWindowGeometry::StartValues();
   RegisterCommands();
   CreateParamCatcher();
@@ -123,6 +125,7 @@ void TfrmMain::FormCreate() {
   // A paint during the opening may have rolled the application down already: a rolled-down
   // application keeps its trackers held.
   if (!AppState.bAppVisible) TControlFunctions::HoldTrackers();
+  TRemoteControl::StartAtStartUp();
   TLogger::AddLog("frmMain.Create finished", kMessageLog);
   // Commands that arrived during the start-up run now.
   StartCommands();
@@ -225,6 +228,7 @@ void TfrmMain::FormClose() {
 void TfrmMain::CloseApp() {
   // Mailbox commands that arrive from now on are dropped.
   StopCommands();
+  TRemoteControl::Stop();
   StopTimeLineTracker(MainTimeLineTracker.load());
   SaveLoadedPosition();
   SaveConfig();
