@@ -73,6 +73,13 @@ class OpenFolderTest : public PlayerWindowTest {
                                                 TControlsCollection::geMark);
   }
 
+  // The back button's mark is changed by a highlight worker that queues the change to the main
+  // thread: it shows once the main thread has served that change, which the opening itself
+  // need not have done.
+  bool WaitUntilBackButtonMarked(bool AMarked) {
+    return WaitUntil([&] { return BackButtonMarked() == AMarked; });
+  }
+
   std::string SettingsText() {
     std::ifstream in(Folder() / "Tunesorter.conf");
     std::stringstream text;
@@ -180,7 +187,7 @@ TEST_F(OpenFolderTest, SingleFileIsAOneEntryListAndTheBackButtonReturnsToTheFold
   EXPECT_GT(TPlayList::Items()[0].FileSize, 0);
   EXPECT_EQ(AppState.sMainPath, "");
   EXPECT_EQ(AppState.sLastMainPath, Folder("music").string());
-  EXPECT_TRUE(BackButtonMarked());
+  EXPECT_TRUE(WaitUntilBackButtonMarked(true));
   EXPECT_THAT(SettingsText(), HasSubstr("<LastMainPath>" + Folder("music").string()));
   ASSERT_TRUE(WaitUntilPlaying(single));
 
@@ -190,7 +197,7 @@ TEST_F(OpenFolderTest, SingleFileIsAOneEntryListAndTheBackButtonReturnsToTheFold
   EXPECT_THAT(PlayListNames(), UnorderedElementsAreArray(files));
   EXPECT_EQ(AppState.sMainPath, Folder("music").string());
   EXPECT_EQ(AppState.sLastMainPath, "");
-  EXPECT_FALSE(BackButtonMarked());
+  EXPECT_TRUE(WaitUntilBackButtonMarked(false));
   EXPECT_TRUE(WaitUntilPlaying(TPlayList::GetFirstComposition()));
 }
 

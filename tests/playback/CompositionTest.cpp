@@ -214,8 +214,10 @@ TEST(CompositionLifeTest, DestroyingParkedOrIdleCompositionsEndsTheirTrackers) {
   for (TPlayState state : {psStop, psPlay, psPause}) {
     SCOPED_TRACE(static_cast<int>(state));
     auto composition = std::make_unique<TComposition>();
-    TMediaController::MountComposition(composition.get(), Fixture("tone.flac"), kStart, 1.0f);
+    ASSERT_TRUE(
+        TMediaController::MountComposition(composition.get(), Fixture("tone.flac"), kStart, 1.0f));
     TMediaController::SetState(composition.get(), state);
+    EXPECT_EQ(composition->PlayState(), state);
     composition.reset();  // joins the tracker; a hang here fails by the test time-out
   }
 }
