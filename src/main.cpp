@@ -34,9 +34,9 @@ void LogMessagesWhenAsked() {
 int main(int argc, char** argv) {
   using namespace tunesorter;
   std::setlocale(LC_ALL, "");
-  CommandLineArgument = NormalizeArgument(argc > 1 ? argv[1] : "");
-  if (HandOverToRunningInstance(CommandLineArgument)) return 0;
-  if (CommandLineArgument == kUninstallSwitch) {
+  const std::string argument = NormalizeArgument(argc > 1 ? argv[1] : "");
+  if (HandOverToRunningInstance(argument)) return 0;
+  if (argument == kUninstallSwitch) {
     // The first start with the uninstall switch: no window, no settings, no log.
     RemoveShellEntries();
     return 0;
@@ -55,6 +55,6 @@ int main(int argc, char** argv) {
   });
   // The message loop runs until the main window has been freed (see ~TfrmMain).
   app.setQuitOnLastWindowClosed(false);
-  new TfrmMain();  // freed when it closes
+  new TfrmMain(argument);  // freed when it closes
   return app.exec();
 }

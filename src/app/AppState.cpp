@@ -7,7 +7,6 @@ TSetsOfPaths SetsOfPaths;
 TWindowGeometry PlayListGeometry;
 TCaretDrag TimeLineDrag;
 TVolumeDrag VolumeDrag;
-TCommandListener* CommandListener = nullptr;
 
 TPlayState TAppState::GetPlayState() {
   CriticalSectionLock guard(Lock);

@@ -13,8 +13,6 @@
 
 namespace tunesorter {
 
-class TCommandListener;
-
 // The ordinals of these enumerations are shared vocabulary: keep them.
 enum TPlayState : uint8_t { psStop = 0, psPlay = 1, psPause = 2 };
 enum TLastMainPathAction : uint8_t { paNoChange = 0, paRemember = 1, paReset = 2 };
@@ -118,10 +116,6 @@ extern TSetsOfPaths SetsOfPaths;
 extern TWindowGeometry PlayListGeometry;
 extern TCaretDrag TimeLineDrag;
 extern TVolumeDrag VolumeDrag;
-
-// Created after the logger by the main window's creation, freed after its shutdown sequence.
-// Nothing transmits commands to it. Main thread only.
-extern TCommandListener* CommandListener;
 
 inline TPlayState GetPlayState() {
   return AppState.GetPlayState();

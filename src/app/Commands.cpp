@@ -18,6 +18,7 @@
 #include "playback/SetStateThread.h"
 #include "playback/TimeLineTrackingThread.h"
 #include "playback/Volume.h"
+#include "views/MainMenus.h"
 
 namespace tunesorter {
 
@@ -125,6 +126,16 @@ void ConnectMouseActions() {
   actions.DuplicateModeClickDetected = DuplicateModeClickDetected;
   actions.SetOfPathsClickDetected = SetOfPathsClickDetected;
   actions.PlayControlDropDetected = PlayControlDropDetected;
+  SetPopupHook([](const TPopupRequest& ARequest) {
+    OpenMainMenu(ARequest.Menu, ARequest.Tag, ARequest.Position.X, ARequest.Position.Y,
+                 ARequest.EnabledItem);
+  });
+}
+
+void ConnectMenuActions() {
+  MainMenuHooks().OpenFolder = [](const std::string& AFolder, TLastMainPathAction AAction) {
+    TControlFunctions::OpenFolder(AFolder, AAction, {}, false);
+  };
 }
 
 void StartCommands() {

@@ -23,8 +23,12 @@ namespace tunesorter {
 // the start-up sequence before the parameter catcher starts.
 void RegisterCommands();
 // Connects the click and drop actions of the mouse handling that these procedures, the play
-// control and the folder openers serve. Main thread, before the windows get their handlers.
+// control and the folder openers serve, and the right click to the main window's menus. Main
+// thread, before the windows get their handlers.
 void ConnectMouseActions();
+// Connects the menu items that open a folder as the main path ("Choose folder" for the play
+// button, "Go to this folder") to the opening of folders. Main thread.
+void ConnectMenuActions();
 // Start-up finished: the kept commands run, later ones run as they come. Main thread.
 void StartCommands();
 // Shutdown began: kept and later commands are dropped. Main thread.

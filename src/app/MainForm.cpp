@@ -1,7 +1,6 @@
 #include "app/MainForm.h"
 
-#include <filesystem>
-#include <system_error>
+#include <utility>
 
 #include "app/Commands.h"
 #include "app/ParamCatcherThread.h"
@@ -18,10 +17,7 @@
 #include "interaction/Highlight.h"
 #include "interaction/MouseHandlers.h"
 #include "platform/EventPump.h"
-#include "platform/MainThread.h"
 #include "platform/MessageBox.h"
-#include "platform/ProgramFolder.h"
-#include "platform/ui/Shapes.h"
 #include "playback/Composition.h"
 #include "playback/MediaCompositionTrackingThread.h"
 #include "playback/PlayControl.h"
@@ -30,9 +26,10 @@
 #include "playback/Voice.h"
 #include "playback/Volume.h"
 #include "remote/RemoteControl.h"
+#include "system/UpdateLeftovers.h"
 #include "views/ColorScheme.h"
-#include "views/MainFormLayout.h"
 #include "views/HintWindow.h"
+#include "views/MainFormLayout.h"
 #include "views/MainMenus.h"
 
 namespace tunesorter {
@@ -41,14 +38,114 @@ TfrmMain* frmMain = nullptr;
 
 namespace {
 
-constexpr uint16_t kLogQueueLength = 1000;
 constexpr uint16_t kCommandBatchLength = 1000;
 constexpr uint8_t kMessageLog = 0;
-constexpr int kVolumeUpdateTimeOutMs = 10000;
+
+void RunSteps(const TMainFormStep* ASteps, size_t ACount, TfrmMain& AWindow) {
+  for (size_t i = 0; i < ACount; ++i) {
+    TLogger::AddLog(ASteps[i].Name, kMessageLog);
+    ASteps[i].Run(AWindow);
+  }
+}
 
 }  // namespace
 
-TfrmMain::TfrmMain() {
+// clang-format off
+const TMainFormStep TfrmMain::kStartUpSteps[] = {
+    {"first activation pending", [](TfrmMain& W) {
+       W.fFirstTimeActivate = true;
+       W.fRenderedState = psPause; }},
+    {"blocks of the main window", [](TfrmMain& W) {
+       TControlsCollection::Init();
+       TControlsCollection::Bind(&W); }},
+    {"logger", [](TfrmMain&) { StartProgramLogger(); }},
+    {"command listener", [](TfrmMain& W) {
+       W.fCommandListener = std::make_unique<TCommandListener>(kCommandBatchLength); }},
+    {"update leftovers removed", [](TfrmMain&) { RemoveUpdateLeftovers(); }},
+    {"menus with the version", [](TfrmMain& W) { TMainMenus::Create(W).SetVersionText(); }},
+    {"button-click worker", [](TfrmMain&) { TButtonClickThread::Init(); }},
+    {"visible, no creation error", [](TfrmMain& W) {
+       W.isCreationError = false;
+       AppState.bAppVisible = true; }},
+    {"composition", [](TfrmMain&) {
+       CreateComposition();
+       // A file that ends while playing steps to the next one, as the next button does.
+       TMediaCompositionTrackingThread::SetNextTrackAction(NextTrackClickDetected); }},
+    {"voice player", [](TfrmMain&) { CreateVoicePlayer(); }},
+    {"play list", [](TfrmMain&) {
+       TPlayList::Init();
+       // Switching duplicate mode on reduces the play list to its groups of equal content.
+       TControlFunctions::SetLeaveOnlyDuplicatesHook(LeaveOnlyDuplicates); }},
+    {"colour scheme menu", [](TfrmMain&) { TMainMenus::Instance()->BuildSchemeMenu(); }},
+    {"menu actions", [](TfrmMain&) { ConnectMenuActions(); }},
+    {"position at 0", [](TfrmMain&) { SetCurrentTimeValue(0); }},
+    {"volume at 0", [](TfrmMain&) { SetVolumeValue(0.0f); }},
+    {"trackers held, stopped", [](TfrmMain&) {
+       TControlFunctions::HoldTrackers();
+       // The volume of the start is set by a worker; its update must have run before the
+       // settings bring the user's volume, or it would overwrite that volume with 0.
+       WaitForVolumeUpdate();
+       TSetStateThread::SetState(psStop, true); }},
+    {"settings", [](TfrmMain&) { LoadSettings(); }},
+    {"look cleared until the scheme", [](TfrmMain& W) { TColorScheme::ClearLook(W); }},
+    {"effects of the blocks", [](TfrmMain& W) { TControlsCollection::AttachEffects(&W); }},
+    {"mouse handlers", [](TfrmMain& W) {
+       ConnectMouseActions();
+       AttachMouseHandlers(&W);
+       W.ConnectCloseButton(); }},
+    {"shown", [](TfrmMain& W) {
+       W.Show();
+       W.BringWindowToFront(); }},
+    {"highlights and hints", [](TfrmMain&) {
+       TControlFunctions::SetHighlights();
+       TControlFunctions::SetHints(); }},
+    {"sound picture", [](TfrmMain&) { ShowSoundPicture(); }},
+    {"roll-down without a tray icon", [](TfrmMain&) { MinimiseOnRollDown(); }},
+    {"remote-control indicator hidden", [](TfrmMain& W) {
+       if (ui::Control* remote = TControlsCollection::RemoteControlIndicator(&W))
+         remote->SetVisible(false); }},
+    {"remote control connected", [](TfrmMain&) { TRemoteControl::Connect(); }},
+    {"play-list geometry", [](TfrmMain&) {
+       PlayListGeometry = TWindowGeometry::StartValues(); }},
+    {"mailbox commands", [](TfrmMain&) { RegisterCommands(); }},
+    {"parameter catcher", [](TfrmMain& W) {
+       if (!StartParamCatcher(MemoryFileName()))
+         W.CreationFailed("Fatal error. Can`t create memory file. App are going shutdown"); }},
+    {"colour scheme", [](TfrmMain& W) { TColorScheme::Apply(W, AppState.sColorScheme); }},
+    {"main path", [](TfrmMain& W) { OpenMainPathAtStartUp(W.fCommandLineArgument); }},
+    {"time-line tracker", [](TfrmMain&) {
+       CreateTimeLineTracker();
+       // A paint during the opening may have rolled the application down already: a
+       // rolled-down application keeps its trackers held.
+       if (!AppState.bAppVisible) TControlFunctions::HoldTrackers(); }},
+    {"remote control at start", [](TfrmMain&) { TRemoteControl::StartAtStartUp(); }},
+    {"frmMain.Create finished", [](TfrmMain&) {
+       // Commands that arrived during the start-up run now.
+       StartCommands(); }},
+};
+
+const TMainFormStep TfrmMain::kShutdownSteps[] = {
+    // Mailbox commands that arrive from now on are dropped.
+    {"mailbox commands stopped", [](TfrmMain&) { StopCommands(); }},
+    {"remote control stopped", [](TfrmMain&) { TRemoteControl::Stop(); }},
+    {"time-line tracker stopped", [](TfrmMain&) {
+       StopTimeLineTracker(MainTimeLineTracker.load()); }},
+    {"position and volume kept", [](TfrmMain&) { StoreCompositionPosition(); }},
+    {"settings saved", [](TfrmMain&) { SaveConfig(); }},
+    {"composition freed", [](TfrmMain&) {
+       TMediaCompositionTrackingThread::SetNextTrackAction(nullptr);
+       FreeComposition(); }},
+    {"hint timers stopped", [](TfrmMain& W) { StopHints(&W); }},
+    {"parameter catcher stopped", [](TfrmMain&) { StopParamCatcher(); }},
+    {"voice player freed", [](TfrmMain&) { FreeVoicePlayer(); }},
+    {"play list freed", [](TfrmMain&) { TPlayList::UnInit(); }},
+    {"logger shut down", [](TfrmMain&) { StopProgramLogger(); }},
+    {"workers gone", [](TfrmMain&) { TControlFunctions::CheckThreadsFree(); }},
+};
+// clang-format on
+
+TfrmMain::TfrmMain(std::string ACommandLineArgument)
+    : fCommandLineArgument(std::move(ACommandLineArgument)) {
   SetFreeOnRelease(true);  // made with new; freed when it closes
   MainFormLayout::Build(*this);
   OnActivate = [this](ui::Form&) { FormActivate(); };
@@ -67,124 +164,21 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate() {
-  fFirstTimeActivate = true;
-  fRenderedState = psPause;
-  TControlsCollection::Init();
-  TControlsCollection::Bind(this);
-  StartLogger();
-  CommandListener = new TCommandListener(kCommandBatchLength);
-  RemoveUpdateLeftovers();
-  TMainMenus::Create(*this).SetVersionText();
-  TButtonClickThread::Init();
-  isCreationError = false;
-  AppState.bAppVisible = true;
-  CreateComposition();
-  // A file that ends while playing steps to the next one, as the next button does.
-  TMediaCompositionTrackingThread::SetNextTrackAction(NextTrackClickDetected);
-  CreateVoicePlayer();
-  TPlayList::Init();
-  // Switching duplicate mode on reduces the play list to its groups of equal content.
-  TControlFunctions::SetLeaveOnlyDuplicatesHook(LeaveOnlyDuplicates);
-  TMainMenus::Instance()->BuildSchemeMenu();
-  ConnectMenus();
-  // The composition functions need no hand-over of the window: they find the main window as
-  // the active window of the controls collection.
-  SetCurrentTimeValue(0);
-  SetVolumeValue(0.0f);
-  TControlFunctions::HoldTrackers();
-  WaitForVolumeUpdate();
-  TSetStateThread::SetState(psStop, true);
-  LoadSettings();
-  // Labels invisible and shapes empty until the colour scheme dresses them.
-  TColorScheme::SetLabelColor(*this, 0x0096009B);
-  ForEach([](ui::Control& AControl) {
-    if (auto* shape = dynamic_cast<ui::Shape*>(&AControl)) shape->SetFillColor(0);
-  });
-  TControlsCollection::AttachEffects(this);
-  ConnectMouseActions();
-  AttachMouseHandlers(this);
-  ConnectCloseButton();
-  SetPopupHook([](const TPopupRequest& ARequest) {
-    OpenMainMenu(ARequest.Menu, ARequest.Tag, ARequest.Position.X, ARequest.Position.Y,
-                 ARequest.EnabledItem);
-  });
-  Show();
-  BringWindowToFront();
-  TControlFunctions::SetHighlights();
-  TControlFunctions::SetHints();
-  ShowSoundPicture();
-  ConnectRollDown();
-  if (ui::Control* remote = TControlsCollection::BlockControl(36, this)) remote->SetVisible(false);
-  TRemoteControl::Connect();
-  PlayListGeometry = TWindowGeometry::StartValues();
-  RegisterCommands();
-  CreateParamCatcher();
-  TColorScheme::Apply(*this, AppState.sColorScheme);
-  OpenMainPathAtStartUp(CommandLineArgument);
-  CreateTimeLineTracker();
-  // A paint during the opening may have rolled the application down already: a rolled-down
-  // application keeps its trackers held.
-  if (!AppState.bAppVisible) TControlFunctions::HoldTrackers();
-  TRemoteControl::StartAtStartUp();
-  TLogger::AddLog("frmMain.Create finished", kMessageLog);
-  // Commands that arrived during the start-up run now.
-  StartCommands();
+  RunSteps(kStartUpSteps, std::size(kStartUpSteps), *this);
 }
 
-void TfrmMain::StartLogger() {
-  // Both message types are off: the logger runs but writes nothing.
-  TLogger::Init("", kLogQueueLength, false, false, '\\', "log");
-  TLogger::AddLog("---", kMessageLog);
-  TLogger::AddLog("started", kMessageLog);
+void TfrmMain::CloseApp() {
+  RunSteps(kShutdownSteps, std::size(kShutdownSteps), *this);
 }
 
-void TfrmMain::RemoveUpdateLeftovers() {
-  const std::filesystem::path folder = ProgramFolder() + "Update";
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) return;
-  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
-       it.increment(error)) {
-    std::error_code kind;
-    if (it->is_directory(kind)) continue;
-    std::error_code removed;
-    if (!std::filesystem::remove(it->path(), removed) || removed) {
-      ShowMessage("Can not delete file: " + it->path().string());
-    }
-  }
-}
-
-void TfrmMain::WaitForVolumeUpdate() {
-  // The volume of the start is set by a worker; its update must have run before the settings
-  // bring the user's volume, or it would overwrite that volume with 0.
-  MainThread::ServeUntil([] { return !VolumeUpdatePending(); }, kVolumeUpdateTimeOutMs, 5);
-}
-
-void TfrmMain::ConnectMenus() {
-  // "Choose folder" for the play button and "Go to this folder" open the folder as the main path.
-  MainMenuHooks().OpenFolder = [](const std::string& AFolder, TLastMainPathAction AAction) {
-    TControlFunctions::OpenFolder(AFolder, AAction, {}, false);
-  };
+void TfrmMain::CreationFailed(const std::string& AMessage) {
+  isCreationError = true;
+  ShowMessage(AMessage);
 }
 
 void TfrmMain::ConnectCloseButton() {
-  // The close button acts on its click (a press and a release over it), not on the press.
   if (ui::Control* close = TControlsCollection::CloseButton(this))
     close->OnClick = [this](ui::Control&) { ccCloseClick(); };
-}
-
-void TfrmMain::ConnectRollDown() {
-  // No tray icon of ours exists, so a rolled-down window is minimised: the desktop keeps a
-  // way back to it.
-  SetRollDownHooks({[] { return false; }, [](ui::Form& AWindow) { AWindow.Minimize(); },
-                    [](ui::Form& AWindow) { AWindow.Restore(); }});
-}
-
-void TfrmMain::CreateParamCatcher() {
-  ParamCatcher = Thread::New<TParamCatcherThread>(MemoryFileName());
-  if (!ParamCatcher->GetMemoryFileCreationResult()) {
-    isCreationError = true;
-    ShowMessage("Fatal error. Can`t create memory file. App are going shutdown");
-  }
 }
 
 void TfrmMain::FormActivate() {
@@ -221,42 +215,7 @@ void TfrmMain::FormClose() {
   if (fClosed) return;
   fClosed = true;
   CloseApp();
-  delete CommandListener;
-  CommandListener = nullptr;
-}
-
-void TfrmMain::CloseApp() {
-  // Mailbox commands that arrive from now on are dropped.
-  StopCommands();
-  TRemoteControl::Stop();
-  StopTimeLineTracker(MainTimeLineTracker.load());
-  SaveLoadedPosition();
-  SaveConfig();
-  TMediaCompositionTrackingThread::SetNextTrackAction(nullptr);
-  FreeComposition();
-  StopHints(this);
-  StopParamCatcher();
-  FreeVoicePlayer();
-  TPlayList::UnInit();
-  TLogger::AddLog("finished", kMessageLog);
-  TLogger::UnInit();
-  TControlFunctions::CheckThreadsFree();
-}
-
-void TfrmMain::SaveLoadedPosition() {
-  // Only a loaded composition has a position and a volume of its own. While nothing is loaded
-  // (stopped, a failed mount, a main path that is gone) the player reads 0 for both: AppState
-  // keeps the saved position and the user's volume instead.
-  if (Composition == nullptr || Composition->FileName().empty()) return;
-  AppState.iCurrentTime = Composition->CurrentTime();
-  AppState.sgVolume = Composition->Volume();
-}
-
-void TfrmMain::StopParamCatcher() {
-  if (!ParamCatcher) return;
-  ParamCatcher->Terminate();
-  delete ParamCatcher;  // waits for the thread and releases the shared memory
-  ParamCatcher = nullptr;
+  fCommandListener.reset();
 }
 
 }  // namespace tunesorter

@@ -5,7 +5,20 @@
 
 namespace tunesorter {
 
-TParamCatcherThread* ParamCatcher = nullptr;
+namespace {
+std::unique_ptr<TParamCatcherThread> gParamCatcher;
+}  // namespace
+
+bool StartParamCatcher(const std::string& AFileName) {
+  if (!gParamCatcher) gParamCatcher.reset(Thread::New<TParamCatcherThread>(AFileName));
+  return gParamCatcher->GetMemoryFileCreationResult();
+}
+
+void StopParamCatcher() {
+  if (!gParamCatcher) return;
+  gParamCatcher->Terminate();
+  gParamCatcher.reset();  // waits for the thread and releases the shared memory
+}
 
 TParamCatcherThread::TParamCatcherThread(const std::string& AFileName)
     : Thread(false), fMemoryFile(std::make_unique<TMemoryFile>(AFileName)), fFileName(AFileName) {

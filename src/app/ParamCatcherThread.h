@@ -47,8 +47,12 @@ class TParamCatcherThread final : public Thread {
   std::atomic<bool> fIsStarted{false};
 };
 
-// The ParamCatcher of the running instance; created in the main window's creation, freed in
-// its shutdown. Main thread only.
-extern TParamCatcherThread* ParamCatcher;
+// The ParamCatcher of the running instance, owned here. Main thread only.
+// Start-up: creates it for the region AFileName and starts it; false when the region could not
+// be created (the thread then ends without polling). Does nothing but answer when it exists.
+bool StartParamCatcher(const std::string& AFileName);
+// Shutdown: stops it, waits for it and frees it, which releases the region; nothing when there
+// is none.
+void StopParamCatcher();
 
 }  // namespace tunesorter

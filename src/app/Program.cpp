@@ -9,8 +9,6 @@
 
 namespace tunesorter {
 
-std::string CommandLineArgument;
-
 std::string MemoryFileName() {
   const char* name = std::getenv("TUNESORTER_SHM_NAME");
   return name && *name ? std::string(name) : std::string(kMemoryFileName);

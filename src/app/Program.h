@@ -22,7 +22,4 @@ std::string NormalizeArgument(const std::string& AArgument);
 // this process then ends without a window. Returns false for the first instance.
 bool HandOverToRunningInstance(const std::string& AArgument);
 
-// Argument 1 of this run (normalised), kept for the start-up sequence.
-extern std::string CommandLineArgument;
-
 }  // namespace tunesorter

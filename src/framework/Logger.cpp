@@ -70,4 +70,16 @@ void TLogger::SetBatchObserverForTesting(TLogThread::TBatchObserver AObserver) {
   gBatchObserver = std::move(AObserver);
 }
 
+void StartProgramLogger() {
+  constexpr uint16_t kQueueLength = 1000;
+  TLogger::Init("", kQueueLength, false, false, '\\', "log");
+  TLogger::AddLog("---", 0);
+  TLogger::AddLog("started", 0);
+}
+
+void StopProgramLogger() {
+  TLogger::AddLog("finished", 0);
+  TLogger::UnInit();
+}
+
 }  // namespace tunesorter

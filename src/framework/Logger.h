@@ -43,4 +43,10 @@ class TLogger {
   TLogThread* fLogThread = nullptr;
 };
 
+// The program's own logger, for the start-up and the shutdown. Start: no root folder, a writer
+// batch of 1000, both message types off (it runs but writes nothing), "\" and "log"; then
+// "---" and "started" are logged. Stop: "finished" is logged and the logger shut down.
+void StartProgramLogger();
+void StopProgramLogger();
+
 }  // namespace tunesorter

@@ -144,6 +144,11 @@ void SetRollDownHooks(TRollDownHooks AHooks) {
   gRollDownHooks = std::move(AHooks);
 }
 
+void MinimiseOnRollDown() {
+  SetRollDownHooks({[] { return false; }, [](ui::Form& AWindow) { AWindow.Minimize(); },
+                    [](ui::Form& AWindow) { AWindow.Restore(); }});
+}
+
 void SetRemoteControlIndicatorQuery(std::function<std::optional<ui::Color>()> AQuery) {
   std::lock_guard lock(gHooksLock);
   gRemoteControlIndicatorQuery = std::move(AQuery);

@@ -68,6 +68,9 @@ struct TRollDownHooks {
   std::function<void(ui::Form& AWindow)> Restore;
 };
 void SetRollDownHooks(TRollDownHooks AHooks);
+// The roll-down hooks of a desktop without a tray icon of ours: rolling down minimises the
+// window and showing restores it, so the desktop keeps a way back to it.
+void MinimiseOnRollDown();
 
 // The remote-control indicator (block 36): the connection colour while the server is active,
 // none otherwise. Empty: the server is not active.

@@ -1,5 +1,8 @@
 #include "playback/Composition.h"
 
+#include <memory>
+
+#include "app/AppState.h"
 #include "framework/Logger.h"
 #include "playback/MediaCompositionTrackingThread.h"
 #include "playback/MediaController.h"
@@ -8,15 +11,27 @@ namespace tunesorter {
 
 TComposition* Composition = nullptr;
 
+namespace {
+std::unique_ptr<TComposition> gOwnedComposition;
+}  // namespace
+
 void CreateComposition() {
-  if (!Composition) Composition = new TComposition();
+  if (gOwnedComposition) return;
+  gOwnedComposition = std::make_unique<TComposition>();
+  Composition = gOwnedComposition.get();
+}
+
+void StoreCompositionPosition() {
+  if (Composition == nullptr || Composition->FileName().empty()) return;
+  AppState.iCurrentTime = Composition->CurrentTime();
+  AppState.sgVolume = Composition->Volume();
 }
 
 void FreeComposition() {
-  if (!Composition) return;
+  if (!gOwnedComposition) return;
   TMediaController::SetState(Composition, psStop);
-  delete Composition;
   Composition = nullptr;
+  gOwnedComposition.reset();
 }
 
 namespace {

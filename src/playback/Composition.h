@@ -61,7 +61,8 @@ class TComposition {
   TPlayState fPlayState = psStop;
 };
 
-// The one composition of the process: created by the start-up sequence, freed by shutdown.
+// The one composition of the process: created by the start-up sequence, freed by shutdown
+// (owned by this file; the pointer is null before and after).
 extern TComposition* Composition;
 
 // Start-up: creates Composition (does nothing when it exists). Main thread.
@@ -69,5 +70,10 @@ void CreateComposition();
 // Shutdown: stops playback through the media controller (psStop) and frees Composition.
 // Main thread.
 void FreeComposition();
+// Shutdown: the position and the volume of the loaded composition into AppState.iCurrentTime
+// and AppState.sgVolume. While nothing is loaded (stopped, a failed mount, a main path that is
+// gone) the player reads 0 for both, and AppState keeps the saved position and the user's
+// volume instead. Main thread.
+void StoreCompositionPosition();
 
 }  // namespace tunesorter

@@ -1,6 +1,7 @@
 #include "playback/Voice.h"
 
 #include <filesystem>
+#include <memory>
 #include <mutex>
 
 #include "app/AppState.h"
@@ -13,6 +14,8 @@ namespace tunesorter {
 MediaPlayer* VoicePlayer = nullptr;
 
 namespace {
+
+std::unique_ptr<MediaPlayer> gOwnedVoicePlayer;
 std::mutex gVoiceLock;  // guards the two settings below
 
 TToneSink& ToneSink() {
@@ -84,9 +87,10 @@ std::string VoicePromptFolder() {
 }
 
 void CreateVoicePlayer(const MediaPlayerOptions& AOptions) {
-  if (VoicePlayer) return;
+  if (gOwnedVoicePlayer) return;
   try {
-    VoicePlayer = MediaPlayer::Create(AOptions).release();
+    gOwnedVoicePlayer = MediaPlayer::Create(AOptions);
+    VoicePlayer = gOwnedVoicePlayer.get();
   } catch (const MediaError& error) {
     // The player goes on without prompts.
     TLogger::AddLog(std::string("VoicePlayer: ") + error.what(), 1);
@@ -94,10 +98,10 @@ void CreateVoicePlayer(const MediaPlayerOptions& AOptions) {
 }
 
 void FreeVoicePlayer() {
-  if (!VoicePlayer) return;
+  if (!gOwnedVoicePlayer) return;
   StopVoicePrompt();
-  delete VoicePlayer;
   VoicePlayer = nullptr;
+  gOwnedVoicePlayer.reset();
 }
 
 void StopVoicePrompt() {

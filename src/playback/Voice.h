@@ -59,7 +59,7 @@ std::string VoicePromptFolder();
 
 // The second media player of the process, for the prompts. Created by the start-up sequence
 // (CreateVoicePlayer, on the main thread), stopped, cleared and freed by the shutdown
-// (FreeVoicePlayer). Null before and after.
+// (FreeVoicePlayer); owned by this file. Null before and after.
 extern MediaPlayer* VoicePlayer;
 void CreateVoicePlayer(const MediaPlayerOptions& AOptions = {});
 void FreeVoicePlayer();

@@ -7,6 +7,7 @@
 #include "framework/Exceptions.h"
 #include "framework/ThreadFactory.h"
 #include "interaction/ControlsCollection.h"
+#include "platform/MainThread.h"
 #include "platform/Thread.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
@@ -94,6 +95,11 @@ void SetVolumeValue(float AVolume) {
 
 bool VolumeUpdatePending() {
   return gAppliedVolumeRequest < gVolumeRequests.load();
+}
+
+void WaitForVolumeUpdate() {
+  constexpr int kTimeOutMs = 10000;
+  MainThread::ServeUntil([] { return !VolumeUpdatePending(); }, kTimeOutMs, 5);
 }
 
 void ShowSoundPicture() {

@@ -25,6 +25,9 @@ void SetVolumeValue(float AVolume);
 // True while the update of the latest SetVolumeValue call has not run on the main thread.
 // Main thread.
 bool VolumeUpdatePending();
+// Serves the main thread until the update of the latest SetVolumeValue call has run (at most
+// ten seconds). Main thread.
+void WaitForVolumeUpdate();
 
 // The sound button of the active window shows the scheme's sound picture when
 // AppState.sgVolume > 0 and the mute picture otherwise: the main window's pair while only the

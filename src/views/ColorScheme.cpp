@@ -234,6 +234,14 @@ void TColorScheme::SetLabelColor(ui::Control& AWindow, ui::Color AColor) {
   });
 }
 
+void TColorScheme::ClearLook(ui::Control& AWindow) {
+  constexpr ui::Color kInvisibleLabels = 0x0096009B;
+  SetLabelColor(AWindow, kInvisibleLabels);
+  AWindow.ForEach([](ui::Control& AControl) {
+    if (auto* shape = dynamic_cast<ui::Shape*>(&AControl)) shape->SetFillColor(0);
+  });
+}
+
 std::string TColorScheme::FacesFolder() {
   if (!gFacesFolder.empty()) return gFacesFolder;
   return ProgramFolder() + "Accessories/Faces/";

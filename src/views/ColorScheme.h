@@ -71,6 +71,10 @@ class TColorScheme {
 
   // Every label of AWindow, at any depth, stops following the style and takes AColor.
   static void SetLabelColor(ui::Control& AWindow, ui::Color AColor);
+  // AWindow undressed until a scheme is applied: every label takes the font colour
+  // 0x0096009B (its alpha is 0, so the label is invisible) and every shape's fill is cleared
+  // to the colour 0.
+  static void ClearLook(ui::Control& AWindow);
 
   // The file of a scheme: FacesFolder() + AName + ".mrf".
   static std::string SchemeFileName(const std::string& AName);
