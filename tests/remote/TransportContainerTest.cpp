@@ -7,6 +7,12 @@
 #include "framework/Exceptions.h"
 #include "remote/TransportContainer.h"
 
+// GCC 12 with AddressSanitizer reports the std::string alternative of a TVariant that holds a
+// number as "may be used uninitialized" where these tests build variants inline; it is not.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
 namespace tunesorter {
 namespace {
 
