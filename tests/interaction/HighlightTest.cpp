@@ -285,7 +285,11 @@ TEST_F(HighlightTest, MarkedCornerIsTheFirstMarkedOneAndGoesWithCopyOrMarkModeOf
   TCC::SetMark(bottomRight, true);
   TCC::SetMark(topRight, true);
   EXPECT_EQ(TControlFunctions::GetMarkedLeafControl(), topRight);
+  // Unmarked again, so that each case's wait for the mark waits for the highlight worker's
+  // queued change: a change still queued when the mode goes off would mark the corner again
+  // after the unmarking.
   TCC::SetMark(bottomRight, false);
+  TCC::SetMark(topRight, false);
 
   struct TCase {
     const char* Name;
