@@ -37,7 +37,8 @@ class Repaints {
   // moment; then paints the region of every paint since the last call into the kept copy,
   // through the window's own paint with that region. Returns that region (empty: none).
   QRegion Settle(int AMaxMs = 2000) {
-    QTest::qWaitFor([&] { return !fPainted.isEmpty(); }, AMaxMs);
+    // A window that never paints leaves the region empty, which the callers check.
+    (void)QTest::qWaitFor([&] { return !fPainted.isEmpty(); }, AMaxMs);
     for (uint64_t seen = 0; seen != fForm.PaintCount();) {
       seen = fForm.PaintCount();
       QTest::qWait(30);
