@@ -137,6 +137,18 @@ TEST_F(ServerClassTest, FreeingTheServerDisconnectsEveryClient) {
   EXPECT_FALSE(late.Connected() && !late.WaitClosed(500)) << "nobody listens any more";
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 long ResidentKiB() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -221,7 +233,11 @@ TEST_F(ServerClassTest, SixtyFourClientsSendingTenThousandMalformedFramesLeaveIt
   EXPECT_EQ(reply->ReadAsInteger(0), 1);
   const long growth = ResidentKiB() - before;
   RecordProperty("ResidentGrowthKiB", std::to_string(growth));
-  EXPECT_LT(growth, 20 * 1024) << "resident memory grew by " << growth << " KiB";
+  // AddressSanitizer keeps freed memory in its quarantine (256 MB by default): there the
+  // resident size says nothing about the server, and only the serving is checked.
+  if (!kAddressSanitizer) {
+    EXPECT_LT(growth, 20 * 1024) << "resident memory grew by " << growth << " KiB";
+  }
 }
 
 }  // namespace
