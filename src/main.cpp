@@ -35,7 +35,19 @@ int main(int argc, char** argv) {
   using namespace tunesorter;
   std::setlocale(LC_ALL, "");
   const std::string argument = NormalizeArgument(argc > 1 ? argv[1] : "");
-  if (HandOverToRunningInstance(argument)) return 0;
+  switch (ClaimInstance(argument)) {
+    case TInstanceClaim::icFirst:
+      break;
+    case TInstanceClaim::icHandedOver:
+      return 0;
+    case TInstanceClaim::icUnusable: {
+      // Without a mailbox the player would neither be single nor hear its commands.
+      QApplication app(argc, argv);
+      LogMessagesWhenAsked();
+      ShowMessage(kMemoryFileFatalMessage);
+      return 1;
+    }
+  }
   if (argument == kUninstallSwitch) {
     // The first start with the uninstall switch: no window, no settings, no log.
     RemoveShellEntries();

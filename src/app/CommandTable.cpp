@@ -1,7 +1,6 @@
 #include "app/CommandTable.h"
 
 #include <array>
-#include <ctime>
 #include <mutex>
 
 #include "playback/StringFunctions.h"
@@ -56,16 +55,6 @@ TCommandMessage ParseCommandMessage(const std::string& ARaw) {
   if (second == std::string::npos) return {rest, {}};
   return {TStringFunctions::Trim(rest.substr(0, second)),
           TStringFunctions::Trim(rest.substr(second + 1))};
-}
-
-std::string MakeCommandMessage(int ACode, const std::string& AArgument) {
-  // The locale's date and time; it only makes equal commands differ and is never parsed.
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char stamp[128];
-  if (std::strftime(stamp, sizeof stamp, "%x %X", &local) == 0) stamp[0] = 0;
-  return std::string(stamp) + "; " + std::to_string(ACode) + "; " + AArgument;
 }
 
 }  // namespace tunesorter

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/MailboxMessage.h"  // MakeCommandMessage, the writers' form
+
 namespace tunesorter {
 
 enum TCommandCode : uint8_t {
@@ -62,8 +64,5 @@ struct TCommandMessage {
 // is taken whole as the code), then the code runs up to the next ";" and the rest is the
 // argument; both trimmed of blanks and control characters.
 TCommandMessage ParseCommandMessage(const std::string& ARaw);
-
-// The message "<date-time>; <code>; <argument>" with the current local date and time.
-std::string MakeCommandMessage(int ACode, const std::string& AArgument);
 
 }  // namespace tunesorter

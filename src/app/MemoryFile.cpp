@@ -57,10 +57,18 @@ bool TMemoryFile::ExistsMemoryFile() {
   return fRegion.IsHolder() || SharedMemory::IsHeld(fFileName);
 }
 
+void TMemoryFile::ClaimMemoryFile() {
+  if (ExistsMemoryFile()) Raise(ecFileExists, "ClaimMemoryFile");
+  if (fRegion.HasHandle() || !fRegion.Claim(fFileName)) Raise(ecCantCreateFile, "ClaimMemoryFile");
+}
+
 void TMemoryFile::CreateMemoryFile() {
-  if (ExistsMemoryFile()) Raise(ecFileExists, "CreateMemoryFile");
-  if (fRegion.HasHandle() || !fRegion.Create(fFileName))
-    Raise(ecCantCreateFile, "CreateMemoryFile");
+  if (!fRegion.IsHolder()) {
+    if (ExistsMemoryFile()) Raise(ecFileExists, "CreateMemoryFile");
+    if (fRegion.HasHandle() || !fRegion.Claim(fFileName))
+      Raise(ecCantCreateFile, "CreateMemoryFile");
+  }
+  if (!fRegion.OpenForMessages()) Raise(ecCantCreateFile, "CreateMemoryFile");
 }
 
 void TMemoryFile::OpenMemoryFile() {

@@ -50,6 +50,10 @@ class TMemoryFile {
 
   // True when a live instance holds the region.
   bool ExistsMemoryFile();
+  // Takes the region's lock without opening it for messages yet (SharedMemory::Claim):
+  // ecFileExists when a live instance holds it, ecCantCreateFile when it cannot be made.
+  void ClaimMemoryFile();
+  // Creates the region, or finishes the claim of this object, and opens it for messages.
   void CreateMemoryFile();
   void OpenMemoryFile();
   void CloseMemoryFile();

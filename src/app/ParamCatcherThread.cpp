@@ -1,6 +1,7 @@
 #include "app/ParamCatcherThread.h"
 
 #include "app/CommandTable.h"
+#include "app/Program.h"
 #include "platform/MainThread.h"
 
 namespace tunesorter {
@@ -21,9 +22,14 @@ void StopParamCatcher() {
 }
 
 TParamCatcherThread::TParamCatcherThread(const std::string& AFileName)
-    : Thread(false), fMemoryFile(std::make_unique<TMemoryFile>(AFileName)), fFileName(AFileName) {
+    : Thread(false), fMemoryFile(TakeClaimedMemoryFile(AFileName)), fFileName(AFileName) {
   try {
-    if (!fMemoryFile->ExistsMemoryFile()) fMemoryFile->CreateMemoryFile();
+    if (fMemoryFile) {
+      fMemoryFile->CreateMemoryFile();  // the program's claim, opened for messages now
+    } else {
+      fMemoryFile = std::make_unique<TMemoryFile>(AFileName);
+      if (!fMemoryFile->ExistsMemoryFile()) fMemoryFile->CreateMemoryFile();
+    }
     fMemoryFileCreationResult = true;
   } catch (const TExceptionContainer&) {
     fMemoryFileCreationResult = false;

@@ -1,7 +1,8 @@
 #pragma once
 // The thread that receives commands through the shared memory mailbox.
 //
-// It creates the region (unless a live instance holds it), then polls it every 10 ms and hands
+// It takes over the region the program entry claimed (ClaimInstance), or creates it (unless a
+// live instance holds it), then polls it every 10 ms and hands
 // each new message to DispatchCommand on its own thread. A message is acted on once: it is
 // compared with the previous read, so a second identical message counts only if something
 // else was read in between.

@@ -46,11 +46,22 @@ bool EqualsIgnoringCase(const std::string& A, const char* B) {
   return i == A.size() && !B[i];
 }
 
+// The settings file nests four elements deep (Settings/SetOfPaths/SetNumber0/TopLeft) and
+// stays far below a mebibyte; a file beyond either bound is not one of ours.
+XmlParseLimits SettingsLimits() {
+  XmlParseLimits limits;
+  limits.fMaxBytes = size_t{1} << 20;
+  limits.fMaxDepth = 4;
+  return limits;
+}
+
 enum class ReadResult { Missing, Failed, Read };
 
 ReadResult ReadWholeFile(const std::string& APath, std::string& AText) {
   std::error_code error;
   if (!std::filesystem::exists(APath, error)) return ReadResult::Missing;
+  const auto size = std::filesystem::file_size(APath, error);
+  if (error || size > SettingsLimits().fMaxBytes) return ReadResult::Failed;
   std::ifstream in(APath, std::ios::binary);
   if (!in) return ReadResult::Failed;
   std::ostringstream buffer;
@@ -77,6 +88,12 @@ void ApplyDefaults() {
   VolumeDrag.sgMaxVolume = 1.0f;
 }
 
+// Renames the unreadable settings file to "<name>.damaged" (an older one is replaced).
+void SetAsideDamagedFile(const std::string& APath) {
+  std::error_code error;
+  std::filesystem::rename(APath, APath + kDamagedSuffix, error);
+}
+
 template <class T>
 void Assign(T& AField, const std::optional<T>& AValue) {
   if (AValue) AField = *AValue;
@@ -85,7 +102,7 @@ void Assign(T& AField, const std::optional<T>& AValue) {
 // Reads the document into the state. Returns the message to show, empty when all went well.
 std::string ReadDocument(const std::string& AText) {
   XmlDocument document;
-  if (!document.Parse(AText)) return "Cant load Tunesorter.conf";
+  if (!document.Parse(AText, nullptr, SettingsLimits())) return "Cant load Tunesorter.conf";
   if (!document.HasContent()) return "Error in Tunesorter.conf";
   const XmlElement root = document.FindTopLevel("Settings");
   if (root.IsNull()) return "RootNode is nil in Tunesorter.conf";
@@ -172,7 +189,7 @@ std::string SaveOneValue(const char* AElement, const std::string& AValue, bool& 
       break;
   }
   XmlDocument document;
-  if (!document.Parse(text)) return "Cant load " + path;
+  if (!document.Parse(text, nullptr, SettingsLimits())) return "Cant load " + path;
   if (!document.HasContent()) return "Error in " + path;
   XmlElement root = document.FindTopLevel("Settings");
   if (root.IsNull()) return "RootNode is nil in " + path;
@@ -224,6 +241,9 @@ void LoadSettings() {
         message = ReadDocument(text);
         break;
     }
+    // A file that could not be read whole is kept for the user: the next save writes a new
+    // one beside it instead of over it.
+    if (!message.empty()) SetAsideDamagedFile(SettingsFilePath());
   }
   if (!message.empty()) ShowMessage(message);
 }

@@ -14,14 +14,19 @@
 namespace tunesorter {
 
 inline constexpr const char* kSettingsFileName = "Tunesorter.conf";
+// Appended to the name of a settings file that could not be read: the load sets it aside as
+// "Tunesorter.conf.damaged", so no save overwrites what the user had.
+inline constexpr const char* kDamagedSuffix = ".damaged";
 
 // The full path of the settings file (see SettingsFolder). Thread-safe.
 std::string SettingsFilePath();
 // Tests: use AFilePath instead of the default location (empty: the default again).
 void SetSettingsFilePath(const std::string& AFilePath);
 
-// Applies the defaults to AppState and VolumeDrag, then reads the file if it exists.
-// Runs on the main thread during start-up.
+// Applies the defaults to AppState and VolumeDrag, then reads the file if it exists. A file
+// that cannot be read (damaged, over 1 MiB, nested deeper than four elements, or missing an
+// element the load needs) is set aside before its message is shown. Runs on the main thread
+// during start-up.
 void LoadSettings();
 // Writes AppState and SetsOfPaths over the file. Any thread. True on success.
 bool SaveConfig();

@@ -6,9 +6,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QString>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/Utf16.h"
 
 namespace tunesorter {
 namespace {
@@ -17,6 +18,8 @@ std::string PosixName(const std::string& AName) {
   return !AName.empty() && AName.front() == '/' ? AName : "/" + AName;
 }
 
+constexpr int kClaimAttempts = 4;
+
 // True when another open file description holds an exclusive lock on AFd's object.
 bool LockedByOther(int AFd) {
   if (flock(AFd, LOCK_EX | LOCK_NB) == 0) {
@@ -24,6 +27,18 @@ bool LockedByOther(int AFd) {
     return false;
   }
   return errno == EWOULDBLOCK;
+}
+
+// True when AName still refers to the object open as AFd: a holder that shuts down unlinks the
+// name, and a lock taken on the unlinked object would mark nothing.
+bool StillNamed(int AFd, const std::string& AName) {
+  const int again = shm_open(AName.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (again < 0) return false;
+  struct stat a {}, b{};
+  const bool same = fstat(AFd, &a) == 0 && fstat(again, &b) == 0 && a.st_dev == b.st_dev &&
+                    a.st_ino == b.st_ino;
+  close(again);
+  return same;
 }
 
 }  // namespace
@@ -40,21 +55,52 @@ bool SharedMemory::IsHeld(const std::string& AName) {
   return held;
 }
 
-bool SharedMemory::Create(const std::string& AName) {
+bool SharedMemory::Claim(const std::string& AName) {
   if (fFd >= 0) return false;
   const std::string name = PosixName(AName);
-  const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0 || ftruncate(fd, 0) != 0 ||
-      ftruncate(fd, static_cast<off_t>(kSize)) != 0) {
-    // Held by a live process, or not usable: leave it alone.
-    close(fd);
-    return false;
+  for (int attempt = 0; attempt < kClaimAttempts; ++attempt) {
+    const int fd = shm_open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    struct stat info {};
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+      // Held by a live process, or not a region at all: leave it alone.
+      close(fd);
+      return false;
+    }
+    if (!StillNamed(fd, name)) {
+      // Its last holder unlinked it meanwhile: a lock on it would mark nothing.
+      close(fd);
+      continue;
+    }
+    if (info.st_size != 0) {
+      // Left by a killed holder, with its last message: a fresh region replaces it, so no writer
+      // can have mapped this one before it is open for messages. The lock is ours, and only a
+      // holder unlinks, so the name still means this object.
+      shm_unlink(name.c_str());
+      close(fd);
+      continue;
+    }
+    fFd = fd;
+    fHolder = true;
+    fPosixName = name;
+    return true;
   }
-  fFd = fd;
-  fHolder = true;
-  fPosixName = name;
-  return true;
+  return false;
+}
+
+bool SharedMemory::OpenForMessages() {
+  return fHolder && ftruncate(fFd, static_cast<off_t>(kSize)) == 0;
+}
+
+bool SharedMemory::Create(const std::string& AName) {
+  if (!Claim(AName)) return false;
+  if (OpenForMessages()) return true;
+  Close();
+  return false;
+}
+
+bool SharedMemory::IsCurrent() const {
+  return fFd >= 0 && StillNamed(fFd, fPosixName);
 }
 
 bool SharedMemory::Open(const std::string& AName) {
@@ -98,8 +144,7 @@ bool SharedMemory::Close() {
 
 void SharedMemory::WriteText(const std::string& AText) {
   if (!fView) return;
-  std::u16string units =
-      QString::fromUtf8(AText.data(), static_cast<qsizetype>(AText.size())).toStdU16String();
+  std::u16string units = Utf8ToWide(AText);
   if (units.size() > kMaxUnits) {
     size_t length = kMaxUnits;
     // Do not leave the first half of a surrogate pair at the end.
@@ -137,7 +182,7 @@ std::string SharedMemory::DecodeText(const Bytes& bytes) {
     if (unit == 0) break;
     units.push_back(unit);
   }
-  return QString::fromStdU16String(units).toStdString();
+  return WideToUtf8(units);
 }
 
 }  // namespace tunesorter

@@ -50,6 +50,20 @@ TEST(CommandMessage, MadeWithDateCodeAndArgument) {
   EXPECT_GT(message.find("; 11; /music"), 0u) << "a date-time comes first";
 }
 
+// Two equal commands given within one second are two messages: the reader acts on a message
+// that differs from the previous one, so the date-time carries the microseconds.
+TEST(CommandMessage, EqualCommandsInOneSecondDiffer) {
+  const std::string first = MakeCommandMessage(2, "");
+  std::string second = first;
+  for (int i = 0; i < 1000 && second == first; ++i) second = MakeCommandMessage(2, "");
+  EXPECT_NE(first, second);
+  const std::string stamp = first.substr(0, first.find(';'));
+  ASSERT_GE(stamp.size(), 7u);
+  const std::string micros = stamp.substr(stamp.size() - 7);
+  EXPECT_EQ(micros[0], '.') << stamp;
+  EXPECT_EQ(micros.find_first_not_of("0123456789", 1), std::string::npos) << stamp;
+}
+
 // Records what each slot receives; the table is emptied again afterwards.
 class Commands : public ::testing::Test {
  protected:

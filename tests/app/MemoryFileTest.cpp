@@ -175,6 +175,54 @@ TEST(MemoryFile, WriterAndReaderShareTheMessage) {
   EXPECT_EQ(holder.ReadFromMemoryFile(), "b") << "the terminator ends a shorter message";
 }
 
+// A path is bytes: one that is not UTF-8 travels as lone surrogates (U+DC80..U+DCFF, one per
+// byte) and arrives unchanged, control characters included.
+TEST(MemoryFile, AnyBytesOfAPathArriveExactly) {
+  const std::string name = UniqueName();
+  TMemoryFile holder(name);
+  holder.CreateMemoryFile();
+  holder.OpenMemoryFile();
+  const std::string message = "d; 11; /music/caf\xE9 \x1b\x01 \xFF\xC3(]]>.mp3";
+  holder.WireToMemoryFile(message);
+  EXPECT_EQ(holder.ReadFromMemoryFile(), message);
+  const int fd = shm_open(("/" + name).c_str(), O_RDONLY, 0);
+  ASSERT_GE(fd, 0);
+  char16_t units[32] = {};
+  ASSERT_EQ(pread(fd, units, sizeof units, 0), static_cast<ssize_t>(sizeof units));
+  close(fd);
+  EXPECT_EQ(units[17], char16_t{0xDCE9}) << "the lone byte as its surrogate";
+}
+
+// Of several processes that claim the region at once one wins; writers can map it only after
+// the winner opens it for messages, and a killed holder's region is replaced, not reused.
+TEST(MemoryFile, AClaimHoldsTheNameAndOpensForMessagesLater) {
+  const std::string name = UniqueName();
+  // What a killed instance leaves: the object with an old message, and no lock.
+  const int fd = shm_open(("/" + name).c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, 4096), 0);
+  close(fd);
+
+  TMemoryFile winner(name);
+  winner.ClaimMemoryFile();
+  TMemoryFile loser(name);
+  EXPECT_TRUE(loser.ExistsMemoryFile());
+  const auto raised = RaisedBy([&] { loser.ClaimMemoryFile(); });
+  ASSERT_TRUE(raised.has_value());
+  EXPECT_EQ(raised->FErrorCode, ecFileExists);
+  const auto early = RaisedBy([&] { loser.OpenMemoryFile(); });
+  ASSERT_TRUE(early.has_value());
+  EXPECT_EQ(early->FErrorCode, ecFileNotMapped) << "not open for messages yet";
+  loser.FreeMemoryFile();
+
+  winner.CreateMemoryFile();  // opens it for messages
+  winner.OpenMemoryFile();
+  EXPECT_EQ(winner.ReadFromMemoryFile(), "");
+  loser.OpenMemoryFile();
+  loser.WireToMemoryFile("x; 2; ");
+  EXPECT_EQ(winner.ReadFromMemoryFile(), "x; 2; ");
+}
+
 TEST(MemoryFile, ALongMessageIsCutTo2047CodeUnits) {
   const std::string name = UniqueName();
   TMemoryFile holder(name);

@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -135,32 +138,90 @@ TEST(Program, TerminationSignalsRunTheShutdownAndSaveTheSettings) {
   }
 }
 
-TEST(Program, ADamagedSettingsFileIsReportedAndReplacedAtShutdown) {
+TEST(Program, ADamagedSettingsFileIsSetAsideReportedAndReplacedAtShutdown) {
   ProgramHarness harness;
-  harness.WriteSettings("<Settings><General>");
+  const std::string damaged = "<Settings><General><MainPath>/music/\x01</MainPath>";
+  harness.WriteSettings(damaged);
   ProgramProcess& player = harness.Start();
   ASSERT_TRUE(harness.WaitUntilRunning()) << player.Output();
   player.Terminate();
   ASSERT_EQ(player.WaitForExit(), 0);
-  // The load reports it, then the highlights' immediate save of the last main path meets the
-  // same damaged file during the start-up.
-  EXPECT_THAT(harness.Messages(), ElementsAre("Cant load Tunesorter.conf",
-                                              "Cant load " + harness.PathOf("Tunesorter.conf")));
+  // Set aside before anything could write over it; the start-up's later saves meet no file.
+  EXPECT_THAT(harness.Messages(), ElementsAre("Cant load Tunesorter.conf"));
+  EXPECT_EQ(harness.ReadFile("Tunesorter.conf.damaged").value_or(""), damaged);
   EXPECT_THAT(harness.ReadSettings().value_or(""),
               HasSubstr("<ColorScheme>Steampunk</ColorScheme>"));
 }
 
-TEST(Program, AFatalMailboxFailureIsShownAndTheWindowClosesAtItsFirstActivation) {
+TEST(Program, AnUnusableMailboxIsShownAndTheProgramEnds) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> spoil;  // given the region's /dev/shm path
+  };
+  const Case cases[] = {
+      // A name the system refuses.
+      {"invalid name", nullptr},
+      {"a folder in its place",
+       [](const std::string& APath) { std::filesystem::create_directory(APath); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramHarness harness;
+    StartOptions options;
+    std::string region = "/dev/shm/" + harness.MailboxName();
+    if (c.spoil) {
+      c.spoil(region);
+    } else {
+      options.Environment["TUNESORTER_SHM_NAME"] = "no/such/name";
+    }
+    harness.WriteSettings("<Settings><General><MainPath>/kept</MainPath></General></Settings>");
+    ProgramProcess& player = harness.Start(options);
+    EXPECT_EQ(player.WaitForExit(30000), 1) << player.Output();
+    EXPECT_THAT(harness.Messages(),
+                ElementsAre("Fatal error. Can`t create memory file. App are going shutdown"));
+    EXPECT_EQ(harness.ReadSettings().value_or(""),
+              "<Settings><General><MainPath>/kept</MainPath></General></Settings>")
+        << "nothing was loaded, so nothing is written";
+    if (c.spoil) std::filesystem::remove(region);
+  }
+}
+
+// Starts at the same instant: the mailbox's lock decides before anything else is done, the
+// others hand over their argument and end with code 0, and exactly one player remains.
+TEST(Program, OfSimultaneousStartsExactlyOneRemains) {
   ProgramHarness harness;
-  StartOptions options;
-  // A name the system refuses: the region cannot be created.
-  options.Environment["TUNESORTER_SHM_NAME"] = "no/such/name";
-  ProgramProcess& player = harness.Start(options);
-  ASSERT_EQ(player.WaitForExit(30000), 0) << player.Output();
-  EXPECT_THAT(harness.Messages(),
-              ElementsAre("Fatal error. Can`t create memory file. App are going shutdown"));
-  EXPECT_THAT(harness.ReadSettings().value_or(""), HasSubstr("<Settings>"))
-      << "the shutdown still saves the settings";
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<ProgramProcess*> players;
+    for (int i = 0; i < 4; ++i) {
+      StartOptions options;
+      if (i % 2 == 1) options.Arguments = {"/music/start " + std::to_string(i)};
+      players.push_back(&harness.Start(options));
+    }
+    // Every loser ends by itself; the winner runs on.
+    std::vector<bool> ended(players.size(), false);
+    int handedOver = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (handedOver < 3 && std::chrono::steady_clock::now() < deadline) {
+      for (size_t i = 0; i < players.size(); ++i) {
+        if (ended[i]) continue;
+        if (const std::optional<int> code = players[i]->WaitForExit(0)) {
+          ended[i] = true;
+          EXPECT_EQ(*code, 0) << players[i]->Output();
+          ++handedOver;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(handedOver, 3);
+    ProgramProcess* winner = nullptr;
+    for (ProgramProcess* player : players)
+      if (player->Running()) winner = player;
+    ASSERT_NE(winner, nullptr);
+    ASSERT_TRUE(harness.WaitUntilRunning()) << winner->Output();
+    winner->Terminate();
+    ASSERT_EQ(winner->WaitForExit(), 0) << winner->Output();
+  }
 }
 
 TEST(Program, LeftoversOfASelfUpdateAreDeletedAtStart) {

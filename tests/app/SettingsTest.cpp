@@ -121,6 +121,13 @@ void ExpectDefaults() {
 
 using Settings = SettingsFixture;
 
+std::string ReadFileAt(const std::string& APath) {
+  std::ifstream in(APath, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST_F(Settings, SaveWritesEveryFieldWithTheExactElementTextsInOrder) {
   FillState();
   ASSERT_TRUE(SaveConfig());
@@ -262,7 +269,93 @@ TEST_F(Settings, DamagedFilesShowTheirMessageOnceAndKeepWhatWasRead) {
     EXPECT_THAT(Messages(), ElementsAre(c.message));
     EXPECT_EQ(AppState.sMainPath, c.mainPath);
     EXPECT_EQ(AppState.sColorScheme, c.scheme);
+    // Set aside whole before any save can overwrite it.
+    EXPECT_FALSE(std::filesystem::exists(FilePath()));
+    EXPECT_EQ(ReadFileAt(FilePath() + ".damaged"), c.content);
   }
+}
+
+// A file that is too big or nested too deep is refused before it is parsed into a tree (a
+// deeply nested one used to take minutes at full CPU); it is set aside like a damaged one.
+TEST_F(Settings, OversizedOrTooDeepFilesAreUnreadableAtOnce) {
+  const std::string valid = FileWith("<MainPath>/m</MainPath>", AllSets("/p"));
+  std::string nested;
+  for (int i = 0; i < 100000; ++i) nested += "<a>";
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"over 1 MiB", valid + "<!--" + std::string(1 << 20, 'x') + "-->"},
+      {"five levels",
+       FileWith("<MainPath>/m</MainPath>", "<SetNumber0><TopLeft><Deep/></TopLeft></SetNumber0>")},
+      {"deeply nested", "<Settings><General>" + nested},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fMessages.clear();
+    WriteFile(c.content);
+    LoadSettings();
+    EXPECT_THAT(Messages(), ElementsAre("Cant load Tunesorter.conf"));
+    EXPECT_EQ(AppState.sMainPath, "");
+    EXPECT_TRUE(ReadFileAt(FilePath() + ".damaged") == c.content) << "set aside unchanged";
+  }
+  // Just within the bounds: read.
+  fMessages.clear();
+  WriteFile(valid);
+  LoadSettings();
+  EXPECT_THAT(Messages(), IsEmpty());
+  EXPECT_EQ(AppState.sMainPath, "/m");
+  EXPECT_EQ(SetsOfPaths[4].sBottomRightPath, "/p4br");
+}
+
+// Paths are bytes: whatever a folder or file name holds is written so that the file stays
+// XML and reads back byte for byte, through the full save and the single-value saves.
+TEST_F(Settings, AnyBytesInAPathReadBackExactly) {
+  const std::string values[] = {
+      "/music/\x1b[31mred",                 // ESC
+      "/music/a\x01" "b",                    // 0x01
+      "/music/caf\xE9.mp3",                 // a lone byte that is not UTF-8
+      "/music/<![CDATA[x]]>y]]>",           // the end of a CDATA section
+      "/music/tab\there\r\nline",
+      "   ",                                // spaces only
+      "/music/100%25 %zz %",               // percent signs, taken literally
+      "/music/\xEF\xBF\xBF \xED\xB0\x80",  // U+FFFF and an encoded surrogate
+      "/music/Ünïcödé & <old>",
+  };
+  for (const std::string& value : values) {
+    SCOPED_TRACE(value);
+    fMessages.clear();
+    FillState();
+    AppState.sMainPath = value;
+    AppState.sComposition = value + "/c.mp3";
+    SetsOfPaths[0].sTopLeftPath = value;
+    SetsOfPaths[4].sBottomRightPath = value + "/br";
+    ASSERT_TRUE(SaveConfig());
+    AppState.sLastMainPath = value + "/last";
+    ASSERT_TRUE(SaveLastMainPath());
+    ResetState();
+    LoadSettings();
+    EXPECT_THAT(Messages(), IsEmpty());
+    EXPECT_EQ(AppState.sMainPath, value);
+    EXPECT_EQ(AppState.sComposition, value + "/c.mp3");
+    EXPECT_EQ(AppState.sLastMainPath, value + "/last");
+    EXPECT_EQ(SetsOfPaths[0].sTopLeftPath, value);
+    EXPECT_EQ(SetsOfPaths[4].sBottomRightPath, value + "/br");
+    EXPECT_EQ(SetsOfPaths[2].sTopLeftPath, "/tl2") << "the other folders survive";
+    EXPECT_EQ(AppState.sColorScheme, "Ocean");
+  }
+}
+
+TEST_F(Settings, OnlyTextXmlCannotCarryIsEscaped) {
+  FillState();
+  AppState.sMainPath = "/a 100% b";
+  AppState.sComposition = "/a\x1b.mp3";
+  ASSERT_TRUE(SaveConfig());
+  const std::string text = ReadFile();
+  EXPECT_NE(text.find("<MainPath>/a 100% b</MainPath>"), std::string::npos) << text;
+  EXPECT_NE(text.find(R"(<Composition escaped="percent">/a%1B.mp3</Composition>)"),
+            std::string::npos)
+      << text;
 }
 
 TEST_F(Settings, PartialSetOfPathsLoadsTheFirstSetsAndKeepsTheOthers) {

@@ -423,8 +423,7 @@ TEST_F(HighlightTest, BackButtonIsMarkedForAPathAndUnmarkedForBlanks) {
     EXPECT_TRUE(WaitUntil([&] { return Marked(back) == c.Marked; }));
     AppState.sLastMainPath = "changed";
     LoadSettings();
-    // (The settings file gives back a value of blanks only as empty.)
-    EXPECT_EQ(AppState.sLastMainPath, c.Marked ? c.Path : "") << "saved at once";
+    EXPECT_EQ(AppState.sLastMainPath, c.Path) << "saved at once, blanks included";
     FinishWorkers();
   }
 }

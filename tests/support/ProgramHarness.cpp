@@ -315,6 +315,9 @@ bool ProgramHarness::MailboxHeld() const {
     flock(fd, LOCK_UN);
     held = false;
   }
+  // Claimed at the program's entry, the region gets its size when the catcher starts.
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || info.st_size < static_cast<off_t>(kRegionSize)) held = false;
   close(fd);
   return held;
 }

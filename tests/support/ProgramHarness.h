@@ -86,7 +86,7 @@ class ProgramHarness {
   ProgramProcess& Start(const StartOptions& AOptions = {});
   ProgramProcess& Start(std::vector<std::string> AArguments);
 
-  // The mailbox as the running instance sees it.
+  // True when a running instance holds the mailbox and has opened it for messages.
   bool MailboxHeld() const;
   // Waits until a running instance holds the mailbox.
   bool WaitUntilRunning(int ATimeOutMs = 30000) const;
