@@ -35,10 +35,14 @@ std::string RemoveAllIgnoringCase(const std::string& AText, const std::string& A
   return result;
 }
 
-// A name whose existence cannot be determined counts as taken.
+// A name that exists in any form counts as taken: a symbolic link is not followed, so one that
+// points nowhere takes its name too (the file operations refuse to create over it). A name whose
+// existence cannot be determined counts as taken.
 bool Exists(const std::string& AFolder, const std::string& AName) {
   std::error_code error;
-  return std::filesystem::exists(std::filesystem::path(AFolder) / AName, error) || error;
+  const auto status = std::filesystem::symlink_status(std::filesystem::path(AFolder) / AName, error);
+  if (error) return error != std::errc::no_such_file_or_directory;
+  return std::filesystem::exists(status);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/PartialFile.h"
+
 namespace tunesorter {
 namespace {
 
@@ -53,6 +55,13 @@ bool WriteAll(int AFd, const char* AData, size_t ASize) {
   return true;
 }
 
+// The folder part of APath ("." for a bare name).
+std::string FolderOf(const std::string& APath) {
+  const size_t slash = APath.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : APath.substr(0, slash);
+}
+
 }  // namespace
 
 std::string FileOperationResult::ErrorText() const {
@@ -65,34 +74,29 @@ FileOperationResult CopyFileNoReplace(const std::string& ASource, const std::str
   struct stat st {};
   if (::fstat(in.Get(), &st) != 0) return Failed(errno);
   if (!S_ISREG(st.st_mode)) return Failed(EINVAL);
+  // Refuse early when the name is taken (a dangling link included): no copy is made for it.
+  struct stat existing {};
+  if (::lstat(ADestination.c_str(), &existing) == 0) return Failed(EEXIST);
 
-  Fd out(::open(ADestination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-  if (out.Get() < 0) return Failed(errno);  // EEXIST: never replace
-
-  // From here on the destination is ours: remove it on every failure.
-  auto abandon = [&](int ACode) {
-    const int code = ACode != 0 ? ACode : EIO;
-    ::unlink(ADestination.c_str());
-    return Failed(code);
-  };
+  PartialFile out(FolderOf(ADestination));
+  if (!out.IsOpen()) return Failed(out.Error());
   std::vector<char> buffer(1 << 20);
   off_t copied = 0;
   for (;;) {
     const ssize_t n = ::read(in.Get(), buffer.data(), buffer.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return abandon(errno);
+      return Failed(errno);
     }
     if (n == 0) break;
-    if (!WriteAll(out.Get(), buffer.data(), static_cast<size_t>(n))) return abandon(errno);
+    if (!WriteAll(out.Descriptor(), buffer.data(), static_cast<size_t>(n))) return Failed(errno);
     copied += n;
   }
-  if (copied != st.st_size) return abandon(EIO);  // the source changed under us
-  ::fchmod(out.Get(), st.st_mode & 07777);
+  if (copied != st.st_size) return Failed(EIO);  // the source changed under us
+  ::fchmod(out.Descriptor(), st.st_mode & 07777);
   const struct timespec times[2] = {st.st_atim, st.st_mtim};
-  ::futimens(out.Get(), times);
-  if (::fsync(out.Get()) != 0) return abandon(errno);
-  if (out.Close() != 0) return abandon(errno);
+  ::futimens(out.Descriptor(), times);
+  if (const int error = out.Publish(ADestination); error != 0) return Failed(error);
   return Ok();
 }
 
@@ -115,7 +119,8 @@ FileOperationResult MoveFileNoReplace(const std::string& ASource, const std::str
     return Failed(renameError);
   }
 
-  // Another file system: an exclusive copy, checked, then the source goes.
+  // Another file system: a copy that appears whole under its name, checked, then the source
+  // goes.
   struct stat source {};
   if (::stat(ASource.c_str(), &source) != 0) return Failed(errno);
   FileOperationResult copy = CopyFileNoReplace(ASource, ADestination);

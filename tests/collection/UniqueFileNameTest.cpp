@@ -41,6 +41,19 @@ TEST(UniqueFileNameTest, NamesAsTheFolderDictates) {
   }
 }
 
+// A dangling link takes its name (creating over it would fail), and so does a link to a
+// folder; a temporary left by a killed copy never does.
+TEST(UniqueFileNameTest, LinksTakeTheirNameAndTemporariesDoNot) {
+  QTemporaryDir dir;
+  const std::string folder = dir.path().toStdString();
+  fs::create_symlink(fs::path(folder) / "gone.mp3", fs::path(folder) / "Song.mp3");
+  fs::create_directory_symlink(folder, fs::path(folder) / "Song(1).mp3");
+  Touch(folder, ".Tunesorter-abc123.part");
+  EXPECT_EQ(GetUniqueFileName(folder, "Song.mp3"), "Song(2).mp3");
+  EXPECT_EQ(GetUniqueFileName(folder, ".Tunesorter-abc123.part"), ".Tunesorter-abc123(1).part");
+  EXPECT_EQ(GetUniqueFileName(folder, "Other.mp3"), "Other.mp3");
+}
+
 TEST(UniqueFileNameTest, AllNamesTakenGivesTheNameUnchanged) {
   QTemporaryDir dir;
   const std::string folder = dir.path().toStdString();

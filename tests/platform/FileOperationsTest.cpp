@@ -5,8 +5,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <algorithm>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "platform/FileOperations.h"
+#include "platform/PartialFile.h"
+#include "support/FileOperationKills.h"
 #include "support/FileSizeLimit.h"
 
 namespace tunesorter {
@@ -125,6 +133,69 @@ TEST_F(FileOperationsTest, AFailurePartWayLeavesNoPartialDestinationAndTheSource
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(ReadAll(source), data);
   }
+  for (const auto& entry : fs::directory_iterator(Dir()))
+    ADD_FAILURE() << "left behind: " << entry.path();
+}
+
+// A dangling link holds its name like a file: neither operation writes through it or over it.
+TEST_F(FileOperationsTest, ADanglingLinkIsATakenName) {
+  const auto source = Dir() / "Song.mp3";
+  const auto link = Dir() / "linked.mp3";
+  WriteFile(source, "audio");
+  fs::create_symlink(Dir() / "nowhere.mp3", link);
+  for (auto op : {&CopyFileNoReplace, &MoveFileNoReplace}) {
+    const FileOperationResult r = op(source, link);
+    EXPECT_FALSE(r.fOk);
+    EXPECT_EQ(r.fErrno, EEXIST);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(Dir() / "nowhere.mp3"));
+    EXPECT_EQ(ReadAll(source), "audio");
+  }
+}
+
+// Temporaries of a killed copy go the next time the folder is a target; a temporary whose
+// writer still holds it, and names that only look alike, stay.
+TEST_F(FileOperationsTest, LeftoverTemporariesAreRemovedWhenTheFolderIsNextATarget) {
+  fs::create_directory(Dir() / "target");
+  const fs::path target = Dir() / "target";
+  for (const char* name : {".Tunesorter-aaaaaa.part", ".Tunesorter-bbbbbb.part",
+                           ".Tunesorter-cccccc.mp3", "Tunesorter-dddddd.part", "x.part"})
+    WriteFile(target / name, "partial");
+  const int held = ::open((target / ".Tunesorter-bbbbbb.part").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);  // a writer at work
+  WriteFile(Dir() / "Song.mp3", "audio");
+
+  ASSERT_TRUE(CopyFileNoReplace(Dir() / "Song.mp3", target / "Song.mp3").fOk);
+  ::close(held);
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(target)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".Tunesorter-bbbbbb.part", ".Tunesorter-cccccc.mp3",
+                                             "Song.mp3", "Tunesorter-dddddd.part", "x.part"}));
+  // Its writer gone, the held one goes too.
+  EXPECT_EQ(RemoveLeftoverPartialFiles(target.string()), 1);
+  EXPECT_FALSE(fs::exists(target / ".Tunesorter-bbbbbb.part"));
+}
+
+// A copy or move ended by SIGKILL at a random moment (tmpfs to disk): the source whole or the
+// target whole under its name, never part of the file under a name. bench/file_operation_kills
+// runs the same with a hundred kills.
+TEST_F(FileOperationsTest, KilledCopiesAndMovesLoseNothing) {
+  QTemporaryDir shm(QStringLiteral("/dev/shm/tunesorter-test-XXXXXX"));
+  ASSERT_TRUE(shm.isValid());
+  fs::create_directory(Dir() / "target");
+  const testing::FileOperationKillReport report = testing::RunFileOperationKills(
+      TS_FILE_OPERATION_CHILD, 8, Pattern(50 << 20), shm.path().toStdString(), Dir() / "target",
+      static_cast<unsigned>(::getpid()));
+  for (const std::string& fault : report.fFaults) ADD_FAILURE() << fault;
+  EXPECT_EQ(report.fRounds, 8);
+  EXPECT_GT(report.fKilledUnderWay, 0) << "no kill came while an operation ran";
+  // The next operation into the folder leaves no temporary of the killed ones.
+  WriteFile(Dir() / "Beta.mp3", "b");
+  ASSERT_TRUE(CopyFileNoReplace(Dir() / "Beta.mp3", Dir() / "target" / "Beta.mp3").fOk);
+  for (const auto& entry : fs::directory_iterator(Dir() / "target"))
+    EXPECT_FALSE(IsPartialFileName(entry.path().filename())) << entry.path();
 }
 
 TEST_F(FileOperationsTest, MissingSourceFailsWithoutCreatingTheDestination) {
