@@ -11,8 +11,15 @@ TThreadFactory::TThreadFactory()
 TThreadFactory::~TThreadFactory() = default;
 
 TRegProc TThreadFactory::RegProc() const {
-  return [registry = std::weak_ptr(FThreadRegistry)](TThreadExt* AThread) {
+  return [registry = std::weak_ptr(FThreadRegistry),
+          afterFinish = std::weak_ptr(FAfterFinishProc)](TThreadExt* AThread) {
     if (auto alive = registry.lock()) alive->RegisterThread(AThread);
+    // A thread made while the factory finishes is asked to end from its start, like those
+    // that were there when the finishing began.
+    if (auto finishing = afterFinish.lock(); finishing && finishing->fFinishing) {
+      AThread->Terminate();
+      AThread->UnHoldThread();
+    }
   };
 }
 
@@ -47,6 +54,7 @@ void TThreadFactory::FinishAllThreads(std::function<void()> AAfterFinishProc) {
     std::lock_guard lock(FAfterFinishProc->fLock);
     FAfterFinishProc->fProc = std::move(AAfterFinishProc);
   }
+  FAfterFinishProc->fFinishing = true;
   TerminateAllThreads();
   AnonymousThread* waiter = AnonymousThread::Create([registry = FThreadRegistry] {
     while (registry->Count() > 0) Thread::Sleep(400);
@@ -59,6 +67,7 @@ void TThreadFactory::FinishAllThreads(std::function<void()> AAfterFinishProc) {
       std::lock_guard lock(alive->fLock);
       proc = alive->fProc;
     }
+    alive->fFinishing = false;
     if (proc) proc();
   });
   waiter->Start();

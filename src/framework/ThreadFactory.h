@@ -7,6 +7,7 @@
 // thread. Destroying the factory leaves the threads alone; those still alive then unregister
 // from nothing, and a pending FinishAllThreads no longer calls its closure.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -43,7 +44,8 @@ class TThreadFactory {
   void TerminateAllThreads();
   // Stores AAfterFinishProc, terminates all threads and returns at once; a waiter thread
   // polls the registry every 400 ms until it is empty, and then AAfterFinishProc runs on the
-  // main thread. Called on the main thread.
+  // main thread. A thread created meanwhile is terminated as it registers. Called on the main
+  // thread.
   void FinishAllThreads(std::function<void()> AAfterFinishProc);
   // Enters a thread made elsewhere (not started yet) into the registry: it leaves the
   // registry when it is destroyed, and it frees itself on termination.
@@ -55,6 +57,7 @@ class TThreadFactory {
   struct TAfterFinish {
     std::mutex fLock;
     std::function<void()> fProc;
+    std::atomic<bool> fFinishing{false};
   };
   TRegProc RegProc() const;
   TUnRegProc UnregProc() const;

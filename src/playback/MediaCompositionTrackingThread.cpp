@@ -4,6 +4,7 @@
 
 #include "framework/Logger.h"
 #include "platform/media/MediaPlayer.h"
+#include "playback/PlayControl.h"
 
 namespace tunesorter {
 
@@ -65,7 +66,13 @@ void TMediaCompositionTrackingThread::Execute() {
         std::lock_guard lock(gActionLock);
         action = NextTrackAction();
       }
-      if (action) Thread::Queue(std::move(action));
+      // A file that an error ended counts towards a round in which nothing could be played;
+      // after a whole round of those, playing stops instead of going on.
+      if (action) {
+        Thread::Queue([action = std::move(action), failed = now.Failed] {
+          if (TControlFunctions::ContinueAfterTrackEnd(failed)) action();
+        });
+      }
       TLogger::AddLog("TMediaCompositionTrackingThread.Execute after NextTrackClickDetected", 0);
       HoldPoint();
     }

@@ -1,6 +1,7 @@
 #include "playback/MountQueue.h"
 
 #include <cassert>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <set>
@@ -17,6 +18,8 @@ TMountQueue::TTicket gNext = 0;     // the place the next Reserve hands out
 TMountQueue::TTicket gServing = 0;  // the place whose turn it is (held or awaited)
 bool gHeld = false;
 std::set<TMountQueue::TTicket> gAbandoned;
+// How often a waiter with a cancel test looks at it.
+constexpr auto kCancelPoll = std::chrono::milliseconds(20);
 
 // Caller holds gLock. Moves the turn past the places that will never come.
 void SkipAbandoned() {
@@ -38,11 +41,26 @@ bool TMountQueue::TryEnterNow() {
   return true;
 }
 
-void TMountQueue::Enter(TTicket ATicket) {
+bool TMountQueue::Enter(TTicket ATicket, const std::function<bool()>& ACancelled) {
   assert(!MainThread::IsMainThread());
   std::unique_lock lock(gLock);
-  gTurnChanged.wait(lock, [ATicket] { return !gHeld && gServing == ATicket; });
+  const auto myTurn = [ATicket] { return !gHeld && gServing == ATicket; };
+  if (!ACancelled) {
+    gTurnChanged.wait(lock, myTurn);
+  } else {
+    while (!myTurn() && !ACancelled()) gTurnChanged.wait_for(lock, kCancelPoll);
+    if (ACancelled()) {
+      // Given up: the place is skipped like one that never came.
+      gAbandoned.insert(ATicket);
+      if (!gHeld) SkipAbandoned();
+      lock.unlock();
+      gTurnChanged.notify_all();
+      MainThread::NotifyWake();
+      return false;
+    }
+  }
   gHeld = true;
+  return true;
 }
 
 void TMountQueue::Leave() {

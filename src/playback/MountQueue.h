@@ -11,6 +11,7 @@
 // hands its action to a worker that waits.
 
 #include <cstdint>
+#include <functional>
 
 namespace tunesorter {
 
@@ -23,8 +24,11 @@ class TMountQueue {
   // Takes a place and the turn at once when the line is empty (nothing running, nothing
   // waiting); false otherwise, and then nothing is taken.
   static bool TryEnterNow();
-  // Worker only: waits until every place before ATicket has left, then holds the turn.
-  static void Enter(TTicket ATicket);
+  // Worker only: waits until every place before ATicket has left, then holds the turn and
+  // returns true. When ACancelled (looked at every few milliseconds while waiting, and once
+  // more when the turn comes) reports true, the place is given up instead and false is
+  // returned: work that was asked for but has not started is dropped at close.
+  static bool Enter(TTicket ATicket, const std::function<bool()>& ACancelled = nullptr);
   // Ends the turn held by the caller; the next place in the line goes on.
   static void Leave();
   // A reserved place that will never enter (its worker could not be started): it is skipped.
@@ -34,13 +38,21 @@ class TMountQueue {
 };
 
 // Holds the turn for one scope: entered by the constructor (worker only), left by the
-// destructor.
+// destructor. Entered() is false when the place was given up (see TMountQueue::Enter).
 class TMountTurn {
  public:
-  explicit TMountTurn(TMountQueue::TTicket ATicket) { TMountQueue::Enter(ATicket); }
-  ~TMountTurn() { TMountQueue::Leave(); }
+  explicit TMountTurn(TMountQueue::TTicket ATicket,
+                      const std::function<bool()>& ACancelled = nullptr)
+      : fEntered(TMountQueue::Enter(ATicket, ACancelled)) {}
+  ~TMountTurn() {
+    if (fEntered) TMountQueue::Leave();
+  }
   TMountTurn(const TMountTurn&) = delete;
   TMountTurn& operator=(const TMountTurn&) = delete;
+  bool Entered() const { return fEntered; }
+
+ private:
+  bool fEntered;
 };
 
 }  // namespace tunesorter

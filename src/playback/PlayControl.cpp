@@ -33,6 +33,8 @@ constexpr uint8_t kMessageLog = 0;
 constexpr uint8_t kErrorLog = 1;
 
 std::atomic<int> gPipelinesRunning{0};
+// Files that failed one after another at their end; main thread.
+size_t gFailedInARow = 0;
 
 // AppState.sComposition is written on the main thread; read it there too.
 std::string CurrentComposition() {
@@ -137,13 +139,15 @@ void StartInTurn(TMountQueue::TTicket ATicket, std::function<void()> AWork) {
   ++gPipelinesRunning;
   try {
     factory.CreateFreeOnTerminateThread(
-        [ATicket, work = std::move(AWork)](TThreadExt*) {
+        [ATicket, work = std::move(AWork)](TThreadExt* AThread) {
           ScopeExit count([] {
             --gPipelinesRunning;
             MainThread::NotifyWake();
           });
-          TMountTurn turn(ATicket);
-          work();
+          // The window's factory terminates its workers when the window closes: an action
+          // still waiting for its turn then is dropped; the one under way finishes.
+          TMountTurn turn(ATicket, [AThread] { return AThread->Terminated(); });
+          if (turn.Entered()) work();
         },
         false);
   } catch (...) {
@@ -223,6 +227,20 @@ void MountCompositionResultProcessing(TMountCompositoinResult AMountCompositionR
     TLogger::AddLog("MessageBox", kErrorLog);
   }
   TLogger::AddLog("Leave from MountCompositionResultProcessing", kErrorLog);
+}
+
+bool ContinueAfterTrackEnd(bool AFailed) {
+  assert(MainThread::IsMainThread());
+  if (!AFailed) {
+    gFailedInARow = 0;
+    return true;
+  }
+  const size_t round = TPlayList::Exists() ? TPlayList::Items().size() : 0;
+  if (++gFailedInARow < std::max<size_t>(round, 1)) return true;
+  gFailedInARow = 0;
+  TLogger::AddLog("No file of the play list could be played: stopped", kErrorLog);
+  TSetStateThread::SetState(psStop, true);
+  return false;
 }
 
 void ChangePlayState() {

@@ -55,6 +55,12 @@ TMountCompositoinResult InstallComposition(const std::string& AComposition, int6
 void MountCompositionResultProcessing(TMountCompositoinResult AMountCompositionResult);
 // Toggles between playing and pausing (flashes the play control without a composition).
 void ChangePlayState();
+
+// Called on the main thread when a playing file has ended, before the next one is mounted;
+// AFailed tells that an error ended it. Returns false, and stops playing (the state shows
+// stopped), once every file of a whole round of the play list has failed in a row; a file that
+// ends without an error starts the count again.
+bool ContinueAfterTrackEnd(bool AFailed);
 // Shows the tray menu's "Play" or "Pause" item for APlayState: psPlay hides "Play" and shows
 // "Pause"; psStop and psPause show "Play" and hide "Pause". Any thread.
 void IconMenuChange(TPlayState APlayState);

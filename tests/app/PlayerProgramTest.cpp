@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,6 +27,29 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
 using tunesorter::testing::WriteSineWav;
+
+// A setting's bytes: the element's text with its entities resolved, percent-decoded when it is
+// marked escaped (the settings file's form of text XML cannot hold); empty when missing.
+std::string DecodedSetting(const std::string& AText, const std::string& AName) {
+  std::smatch match;
+  const std::regex element("<" + AName + "( escaped=\"percent\")?>([^<]*)</" + AName + ">");
+  if (!std::regex_search(AText, match, element)) return {};
+  std::string text = match[2].str();
+  for (const auto& [entity, character] :
+       {std::pair{"&lt;", "<"}, std::pair{"&gt;", ">"}, std::pair{"&amp;", "&"}})
+    text = std::regex_replace(text, std::regex(entity), character);
+  if (!match[1].matched) return text;
+  std::string bytes;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      bytes += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      bytes += text[i];
+    }
+  }
+  return bytes;
+}
 
 std::string Settings(const std::string& AMainPath, int ACopyMode, const std::string& ATopLeft) {
   return SettingsXml({.MainPath = AMainPath, .CopyMode = ACopyMode, .TopLeft = ATopLeft});
@@ -157,6 +181,109 @@ TEST_F(PlayerProgramTest, CornerCommandInCopyModeCopiesThePlayingFileAndKeepsPla
   Stop(player);
   EXPECT_EQ(Setting(fHarness, "Composition"), first);
   EXPECT_GT(std::stoll(Setting(fHarness, "CurrentTime")), 5000000);
+}
+
+// The settings file's escaped form of APath as element text: its bytes below 0x20 or above
+// 0x7F, "%" and spaces as %XX, and the XML markup characters as entities.
+std::string Escaped(const std::string& APath) {
+  std::string out;
+  for (const unsigned char c : APath) {
+    if (c == '&' || c == '<' || c == '>') {
+      out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+    } else if (c < 0x20 || c >= 0x80 || c == '%' || c == ' ') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string Replaced(std::string AText, const std::string& AOld, const std::string& ANew) {
+  const size_t at = AText.find(AOld);
+  if (at != std::string::npos) AText.replace(at, AOld.size(), ANew);
+  return AText;
+}
+
+// Names holding ESC, 0x01, a byte that is not UTF-8 and "]]>" go through the walk, the play
+// list file, playing, a copy into a corner folder with such a name, and the settings written at
+// exit; the next start reads them back byte for byte, and every corner folder survives.
+TEST_F(PlayerProgramTest, OddNamesSurviveARestartByteForByte) {
+  const std::string main = fs::weakly_canonical(fHarness.Folder() + "../odd \x1b[0m]]>").string();
+  const std::set<std::string> files = {main + "/a\x01" "b.wav", main + "/caf\xE9]]>.wav"};
+  for (const std::string& file : files) WriteSineWav(file, 30);
+  const std::string corner = fTarget + "/corner \x1b\x01\xE9]]>";
+  fs::create_directories(corner);
+  std::string xml = SettingsXml({.MainPath = "MAIN", .CopyMode = 1, .TopLeft = "CORNER"});
+  xml = Replaced(xml, "<MainPath>MAIN</MainPath>",
+                 "<MainPath escaped=\"percent\">" + Escaped(main) + "</MainPath>");
+  xml = Replaced(xml, "<TopLeft>CORNER</TopLeft>",
+                 "<TopLeft escaped=\"percent\">" + Escaped(corner) + "</TopLeft>");
+  xml = Replaced(xml, "<SetNumber4/>", "<SetNumber4><BottomRight>/br4</BottomRight></SetNumber4>");
+  fHarness.WriteSettings(xml);
+  const auto saved = [this](const std::string& AName) {
+    return DecodedSetting(fHarness.ReadSettings().value_or(""), AName);
+  };
+
+  ProgramProcess& player = Start();
+  std::string first;
+  ASSERT_TRUE(WaitFor([&] {
+    first = saved("Composition");
+    return files.count(first) == 1;
+  })) << player.Output();
+  fHarness.WriteCommand(12);  // copy the playing file into the odd corner folder
+  const std::string copy = corner + "/" + fs::path(first).filename().string();
+  EXPECT_TRUE(WaitFor([&] {
+    std::error_code error;
+    return fs::file_size(copy, error) == fs::file_size(first);
+  })) << player.Output();
+  Stop(player);
+  const std::string atFirstExit = fHarness.ReadSettings().value_or("");
+
+  Stop(Start());
+  const std::string atSecondExit = fHarness.ReadSettings().value_or("");
+  EXPECT_EQ(saved("MainPath"), main);
+  EXPECT_EQ(saved("Composition"), first);
+  EXPECT_EQ(saved("TopLeft"), corner);
+  EXPECT_EQ(saved("BottomRight"), "/br4");
+  EXPECT_EQ(saved("CopyMode"), "1");
+  const std::regex position("<CurrentTime>[^<]*</CurrentTime>");
+  EXPECT_EQ(std::regex_replace(atSecondExit, position, ""),
+            std::regex_replace(atFirstExit, position, ""))
+      << "the second start writes back what the first one wrote";
+  EXPECT_FALSE(fs::exists(fHarness.PathOf("Tunesorter.conf.damaged")));
+}
+
+// A burst of corner commands in copy mode queues one copy after another; a SIGTERM drops those
+// that have not started, lets the one under way finish, and the player ends.
+TEST_F(PlayerProgramTest, AtCloseQueuedCopiesAreDroppedAndTheOneUnderWayFinishes) {
+  const std::string big = fs::weakly_canonical(fHarness.Folder() + "../big").string();
+  WriteSineWav(big + "/long.wav", 1200);  // about 19 MB: each copy takes a while
+  fHarness.WriteSettings(Settings(big, 1, fTarget));
+  ProgramProcess& player = Start();
+  ASSERT_NE(WaitForNewComposition(fHarness, ""), "") << player.Output();
+  const auto copies = [this] {
+    int count = 0;
+    for (const auto& entry : fs::directory_iterator(fTarget))
+      if (entry.path().extension() == ".wav") ++count;
+    return count;
+  };
+  constexpr int kBurst = 40;
+  for (int i = 0; i < kBurst; ++i) {
+    fHarness.WriteCommand(12);
+    std::this_thread::sleep_for(std::chrono::milliseconds(15));  // the catcher reads each one
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int beforeClose = copies();
+  player.Terminate();
+  ASSERT_EQ(player.WaitForExit(), 0) << player.Output();
+  const int afterClose = copies();
+  // The copy under way, and one that may have finished between the count and the signal.
+  EXPECT_LE(afterClose - beforeClose, 2) << beforeClose << " before the close";
+  EXPECT_LT(afterClose, kBurst);
+  EXPECT_THAT(fHarness.Messages(), IsEmpty());
 }
 
 TEST_F(PlayerProgramTest, FolderArgumentOfTheFirstAndOfASecondStartBecomesTheMainPath) {

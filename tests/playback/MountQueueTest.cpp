@@ -63,6 +63,36 @@ TEST(MountQueueTest, TurnsFollowTheReservationsAndSkipAbandonedPlaces) {
   EXPECT_TRUE(TMountQueue::Idle());
 }
 
+// At close the waiting places are given up (their work is dropped) while the turn under way
+// goes on; the line is empty once that one leaves.
+TEST(MountQueueTest, CancelledWaitersGiveUpTheirPlacesAndTheTurnUnderWayGoesOn) {
+  ASSERT_TRUE(TMountQueue::TryEnterNow());  // the action under way
+  std::atomic<bool> closing{false};
+  std::atomic<int> ran{0};
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < 3; ++i) {
+    waiters.emplace_back([&, ticket = TMountQueue::Reserve()] {
+      TMountTurn turn(ticket, [&closing] { return closing.load(); });
+      if (turn.Entered()) ++ran;
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  closing = true;
+  for (std::thread& waiter : waiters) waiter.join();
+  EXPECT_EQ(ran.load(), 0);
+  EXPECT_FALSE(TMountQueue::Idle()) << "the action under way still holds the turn";
+  TMountQueue::Leave();
+  EXPECT_TRUE(TMountQueue::Idle());
+  // A place reserved after the given-up ones gets its turn as usual.
+  std::thread later([ticket = TMountQueue::Reserve(), &ran] {
+    TMountTurn turn(ticket, [] { return false; });
+    if (turn.Entered()) ++ran;
+  });
+  later.join();
+  EXPECT_EQ(ran.load(), 1);
+  EXPECT_TRUE(TMountQueue::Idle());
+}
+
 class MountLineTest : public testing::PlayControlFixture {
  protected:
   void SetUp() override {

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "playback/PlayControl.h"
 #include "playback/PlayControlFixture.h"
+#include "playback/SetStateThread.h"
 #include "playback/Voice.h"
 
 namespace tunesorter {
@@ -179,6 +180,32 @@ TEST_F(PlayControlTest, RefusedFileKeepsThePlayStateAndStaysInThePlayList) {
   EXPECT_EQ(AppState.sComposition, files[1]);
   EXPECT_EQ(GetPlayState(), psPlay);
   EXPECT_EQ(PlayListNames(), (std::vector<std::string>{"a.mp3", "b.mp3"}));
+}
+
+// Files that an error ends one after another: play goes on through the round of the play list
+// and stops (showing stopped) when the whole round failed; a file that plays to its end starts
+// the count again.
+TEST_F(PlayControlTest, AWholeRoundOfFailedFilesStopsPlaying) {
+  const std::vector<std::string> files = MakePlayList({"a.mp3", "b.mp3", "c.mp3"});
+  Start(files[0], psPlay);
+  struct Step {
+    bool failed;
+    bool goesOn;
+  };
+  const Step steps[] = {{false, true}, {true, true},  {true, true},  {false, true}, {true, true},
+                        {true, true},  {true, false}, {true, true}};
+  int index = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE("step " + std::to_string(index++));
+    EXPECT_EQ(TControlFunctions::ContinueAfterTrackEnd(step.failed), step.goesOn);
+    if (!step.goesOn) {
+      EXPECT_EQ(GetPlayState(), psStop);
+      EXPECT_EQ(Composition->PlayState(), psStop);
+      TSetStateThread::SetState(psPlay, true);  // the user plays again: a new round
+    } else {
+      EXPECT_EQ(GetPlayState(), psPlay);
+    }
+  }
 }
 
 TEST_F(PlayControlTest, InstallOfAMissingFileSaysSoAndRestoresTheState) {

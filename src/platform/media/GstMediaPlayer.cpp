@@ -97,6 +97,7 @@ void GstMediaPlayer::UnloadLocked() {
   fFileName.clear();
   fPlaying = false;
   fAtEnd = false;
+  fFailed = false;
   fDurationKnown = false;
   fDuration = 0;
   fLastPosition = 0;
@@ -129,6 +130,7 @@ void GstMediaPlayer::HandleMessageLocked(GstMessage* AMessage) const {
       qCritical("Media player error on \"%s\": %s", fFileName.c_str(),
                 MessageText(AMessage).c_str());
       fAtEnd = true;
+      fFailed = true;
       break;
     default:
       break;
@@ -284,7 +286,7 @@ int64_t GstMediaPlayer::Duration() const {
 MediaSnapshot GstMediaPlayer::Snapshot() const {
   std::lock_guard lock(fLock);
   HandleMessagesLocked();
-  return {DurationLocked(), CurrentTimeLocked(), fFileName};
+  return {DurationLocked(), CurrentTimeLocked(), fFileName, fFailed};
 }
 
 void GstMediaPlayer::SetCurrentTime(int64_t ATime) {

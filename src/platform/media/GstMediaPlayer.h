@@ -65,6 +65,7 @@ class GstMediaPlayer final : public MediaPlayer {
   bool fPlaying = false;
   float fVolume = 1.0f;
   mutable bool fAtEnd = false;
+  mutable bool fFailed = false;  // an error ended the file (see MediaSnapshot::Failed)
   mutable bool fDurationKnown = false;
   mutable int64_t fDuration = 0;
   mutable int64_t fLastPosition = 0;

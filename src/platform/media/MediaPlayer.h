@@ -30,6 +30,8 @@ struct MediaSnapshot {
   int64_t Duration = 0;
   int64_t CurrentTime = 0;
   std::string FileName;
+  // An error ended the file while it played: it counts as ended, but was not played.
+  bool Failed = false;
 };
 
 struct MediaPlayerOptions {
