@@ -2,6 +2,11 @@
 // through the XTest extension on the test's own X server. What the player did is read from
 // outside: the window's place on the screen, the window's pixels, and the settings file
 // written at exit.
+//
+// The X server hands the injected events to the player in the order they were made, so a move
+// and the press after it need no pause between them; where the player must have done
+// something before the next event means anything (the hold before a drag, the handling of the
+// last event before the exit), the test waits until the player shows it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -93,7 +98,6 @@ class MouseProgramTest : public ::testing::Test {
   // The popup menu that opens for a right click at the screen point (AX, AY), or nothing.
   std::optional<TRect> RightClickMenu(int AX, int AY) {
     fPointer.MoveTo(AX, AY);
-    std::this_thread::sleep_for(150ms);
     fPointer.Button(true, 3);
     fPointer.Button(false, 3);
     std::optional<TRect> menu;
@@ -119,11 +123,11 @@ class MouseProgramTest : public ::testing::Test {
         << "no menu for a right click on the play circle";
     ASSERT_TRUE(CloseMenu());
   }
+  // A press and a release at once: the release is handled long before the 200 ms after which
+  // a press counts as a hold.
   void Click(int AX, int AY) {
     fPointer.MoveTo(AX, AY);
-    std::this_thread::sleep_for(150ms);
     fPointer.Button(true);
-    std::this_thread::sleep_for(50ms);
     fPointer.Button(false);
   }
   void Exit() {
@@ -157,12 +161,17 @@ TEST_F(MouseProgramTest, PressHeldOnThePlayCircleAndMovedDragsTheWindow) {
   StartPlaying(60);
   const auto [left, top] = Place();
   fPointer.MoveTo(left + kPlayX, top + kPlayY);
-  std::this_thread::sleep_for(150ms);
-  const std::vector<unsigned long> released = Pixels(kAbovePlay);
+  // The look with the pointer over the circle (its focus shadow shown), before the press.
+  const std::vector<unsigned long> released = SettledLook(kAbovePlay);
   fPointer.Button(true);
-  // The click glow shows that the press has been handled; the hold comes 200 ms later.
+  // The click glow shows that the press has been handled; the hold comes 200 ms later, and
+  // from then on the window follows the pointer: small moves inside the circle until it does.
   ASSERT_TRUE(WaitForChange(kAbovePlay, released)) << "the press on the play circle did not show";
-  std::this_thread::sleep_for(600ms);
+  int nudge = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    fPointer.MoveTo(left + kPlayX + 1 + nudge++ % 2, top + kPlayY);
+    return Place() != std::make_pair(left, top);
+  })) << "the window did not follow the pointer after the hold";
   fPointer.Glide(left + kPlayX, top + kPlayY, left + kPlayX + 90, top + kPlayY - 60, 15, 60ms);
   const bool arrived = WaitFor([&] {
     const auto [x, y] = Place();
@@ -183,9 +192,7 @@ TEST_F(MouseProgramTest, DraggingTheTimeLineCaretChangesThePosition) {
   const int caretX = left + kLineLeft + 2;
   const int target = left + kLineLeft + kLineWidth * 3 / 4;
   fPointer.MoveTo(caretX, top + kCaretY);
-  std::this_thread::sleep_for(150ms);
   fPointer.Button(true);
-  std::this_thread::sleep_for(100ms);
   fPointer.Glide(caretX, top + kCaretY, target, top + kCaretY, 20, 40ms);
   fPointer.Button(false);
   WaitUntilEventsHandled();

@@ -2,7 +2,7 @@
 // commands move or copy the playing file, next and previous wrap around, and the settings
 // written at exit name the current composition. The player is watched from outside: through
 // the settings file (the current composition is saved each time one is mounted, everything at
-// exit) and through the files on disk.
+// exit), through the files on disk, and through the main window's current-time label.
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -21,12 +21,20 @@
 #include "support/ProgramHarness.h"
 #include "support/SineWave.h"
 
+// Last: it brings Xlib, whose macros (None, Bool, Status) would clash with the headers above.
+#include "support/XTestPointer.h"
+
 namespace tunesorter::test {
 namespace {
 
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
 using tunesorter::testing::WriteSineWav;
+
+constexpr int kWindowWidth = 820;  // the main window's client width
+// The main window's current-time label while playing (the play state moves the time line 20
+// pixels down).
+constexpr TRect kCurrentTime{254, 334 + 20 + 5, 44, 20};
 
 // A setting's bytes: the element's text with its entities resolved, percent-decoded when it is
 // marked escaped (the settings file's form of text XML cannot hold); empty when missing.
@@ -78,6 +86,33 @@ class PlayerProgramTest : public ::testing::Test {
     return player;
   }
 
+  // Waits until the current-time label of the main window has changed twice. It shows whole
+  // seconds, so the playing composition has then played a second at least (the first change
+  // may be the label going back to the start of a newly mounted composition).
+  bool WaitForASecondPlayed() {
+    Window window = 0;
+    if (!WaitFor([&] { return (window = fScreen.FindWindow("Tunesorter", kWindowWidth)) != 0; }))
+      return false;
+    const auto look = [&] {
+      const auto place = fScreen.Place(window);
+      if (!place) return std::vector<unsigned long>();
+      return fScreen.Pixels(place->first + kCurrentTime.X, place->second + kCurrentTime.Y,
+                            kCurrentTime.Width, kCurrentTime.Height);
+    };
+    std::vector<unsigned long> shown;
+    if (!WaitFor([&] { return !(shown = look()).empty(); })) return false;
+    for (int change = 0; change < 2; ++change) {
+      const bool changed = WaitFor([&] {
+        std::vector<unsigned long> now = look();
+        if (now.empty() || now == shown) return false;
+        shown = std::move(now);
+        return true;
+      });
+      if (!changed) return false;
+    }
+    return true;
+  }
+
   void Stop(ProgramProcess& APlayer) {
     APlayer.Terminate();
     EXPECT_EQ(APlayer.WaitForExit(), 0) << APlayer.Output();
@@ -85,6 +120,7 @@ class PlayerProgramTest : public ::testing::Test {
   }
 
   ProgramHarness fHarness;
+  Pointer fScreen;
   std::string fMusic;
   std::string fTarget;
   std::vector<std::string> fFiles;
@@ -111,7 +147,7 @@ TEST_F(PlayerProgramTest, FolderOpenedAtStartUpPlaysAndNextAndPreviousWrapAround
   fHarness.WriteCommand(3);
   EXPECT_EQ(WaitForNewComposition(fHarness, seen[2]), seen[1]);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  ASSERT_TRUE(WaitForASecondPlayed()) << "the time shown did not advance";
   Stop(player);
   // Written at exit: the current composition, and a position past its start (it played).
   EXPECT_EQ(Setting(fHarness, "Composition"), seen[1]);
@@ -175,7 +211,8 @@ TEST_F(PlayerProgramTest, CornerCommandInCopyModeCopiesThePlayingFileAndKeepsPla
 
   ASSERT_TRUE(
       WaitFor([&] { return fs::exists(copy) && fs::file_size(copy) == fs::file_size(first); }));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  // A second more of playing: neither a move of the file nor a next composition came.
+  ASSERT_TRUE(WaitForASecondPlayed()) << "the time shown did not advance";
   EXPECT_TRUE(fs::exists(first));
   EXPECT_EQ(Setting(fHarness, "Composition"), first);
   Stop(player);

@@ -3,8 +3,8 @@
 // roll-down minimises the window and the next one brings it back, a roll-down asked for at
 // start-up happens at the first paint, and the uninstall command ends the player. The volume
 // is read from the settings file (mute saves it at once, the exit writes the player's own
-// volume); the window from the X server, where a small window manager of the test carries out
-// the minimising as a desktop would.
+// volume) and from the volume caret of the main window; the window from the X server, where a
+// small window manager of the test carries out the minimising as a desktop would.
 #include <gmock/gmock.h>
 
 #include <atomic>
@@ -27,6 +27,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 // clang-format on
+#include "support/XTestPointer.h"
 
 namespace tunesorter::test {
 namespace {
@@ -38,6 +39,12 @@ using tunesorter::testing::WriteSineWav;
 constexpr int kWindowWidth = 820;  // the main window's client width
 constexpr long kIconicState = 3;   // ICCCM WM_STATE values
 constexpr long kNormalState = 1;
+// Places of the main window while playing (the play state moves the time line and the volume
+// bar 20 pixels down): the volume bar with its caret (a step of 0.1 moves the caret 15
+// pixels), and the current-time label, which shows only background there until the play
+// state has moved it in.
+constexpr TRect kVolumeBar{300, 372 + 20, 166, 26};
+constexpr TRect kCurrentTime{254, 334 + 20 + 5, 44, 20};
 
 // A window manager reduced to what minimising needs: it maps the windows that ask to be
 // mapped, passes their configure requests on, and answers a request to iconify a window
@@ -49,6 +56,7 @@ class IconifyingWindowManager {
     if (fDisplay == nullptr) return;
     fWmState = XInternAtom(fDisplay, "WM_STATE", False);
     fChangeState = XInternAtom(fDisplay, "WM_CHANGE_STATE", False);
+    fMarker = XInternAtom(fDisplay, "TUNESORTER_TEST_MARKER", False);
     gRedirectRefused = false;
     XErrorHandler previous = XSetErrorHandler(&RedirectError);
     XSelectInput(fDisplay, DefaultRootWindow(fDisplay),
@@ -62,11 +70,27 @@ class IconifyingWindowManager {
     fStop = true;
     if (fThread.joinable()) fThread.join();
     if (fDisplay) XCloseDisplay(fDisplay);  // gives up the redirection; windows stay as they are
+    if (fSender) XCloseDisplay(fSender);
   }
   IconifyingWindowManager(const IconifyingWindowManager&) = delete;
   IconifyingWindowManager& operator=(const IconifyingWindowManager&) = delete;
 
   bool Active() const { return fActive; }
+
+  // Waits until the manager has handled every request that reached the server before this
+  // call: a marker sent now through another connection comes to the manager after them.
+  bool HandledEverythingSentBefore() {
+    if (!fActive || !fSender) return false;
+    XEvent marker{};
+    marker.xclient.type = ClientMessage;
+    marker.xclient.window = DefaultRootWindow(fSender);
+    marker.xclient.message_type = fMarker;
+    marker.xclient.format = 32;
+    marker.xclient.data.l[0] = ++fMarkersSent;
+    XSendEvent(fSender, DefaultRootWindow(fSender), False, SubstructureRedirectMask, &marker);
+    XFlush(fSender);
+    return WaitFor([&] { return fMarkersHandled.load() >= fMarkersSent; });
+  }
 
  private:
   static int RedirectError(Display*, XErrorEvent* AError) {
@@ -102,6 +126,7 @@ class IconifyingWindowManager {
         break;
       }
       case ClientMessage:
+        if (AEvent.xclient.message_type == fMarker) fMarkersHandled = AEvent.xclient.data.l[0];
         if (AEvent.xclient.message_type == fChangeState &&
             AEvent.xclient.data.l[0] == kIconicState) {
           XUnmapWindow(fDisplay, AEvent.xclient.window);
@@ -122,8 +147,12 @@ class IconifyingWindowManager {
 
   static inline std::atomic<bool> gRedirectRefused{false};
   Display* fDisplay;
+  Display* fSender = XOpenDisplay(ProgramHarness::Display().c_str());  // the test's thread's
   Atom fWmState = 0;
   Atom fChangeState = 0;
+  Atom fMarker = 0;
+  long fMarkersSent = 0;
+  std::atomic<long> fMarkersHandled{0};
   bool fActive = false;
   std::atomic<bool> fStop{false};
   std::thread fThread;
@@ -221,13 +250,47 @@ class VolumeProgramTest : public ::testing::Test {
   }
 
   // The catcher acts on what it reads every 10 ms, so a message overwritten sooner is never
-  // seen: each command is given time before the next one is written.
-  void Command(int ACode) {
-    ASSERT_TRUE(fHarness.WriteCommand(ACode));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // seen: the next command is written once the player shows this one's effect.
+  void Command(int ACode) { ASSERT_TRUE(fHarness.WriteCommand(ACode)); }
+
+  // The pixels of ARect of the main window, empty while the window is not on the screen.
+  std::vector<unsigned long> Look(const TRect& ARect) {
+    const Window window = fScreen.FindWindow("Tunesorter", kWindowWidth);
+    const auto place = window ? fScreen.Place(window) : std::nullopt;
+    if (!place) return {};
+    return fScreen.Pixels(place->first + ARect.X, place->second + ARect.Y, ARect.Width,
+                          ARect.Height);
+  }
+  std::vector<unsigned long> VolumeBar() { return Look(kVolumeBar); }
+  // A volume step (4 up, 5 down) that moves the caret. It is written once the player shows
+  // the play state (the current-time label changes where the play state puts it) and the bar
+  // has held still for half a second (the start-up sets the volume through a worker), and
+  // waited for until the caret shows it.
+  void VolumeStep(int ACode) {
+    std::vector<unsigned long> label;
+    ASSERT_TRUE(WaitFor([&] { return !(label = Look(kCurrentTime)).empty(); }))
+        << "the main window is not on the screen";
+    ASSERT_TRUE(WaitFor([&] {
+      const std::vector<unsigned long> now = Look(kCurrentTime);
+      return !now.empty() && now != label;
+    })) << "the player does not show the time while playing";
+    std::vector<unsigned long> before = VolumeBar();
+    ASSERT_TRUE(WaitFor([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      std::vector<unsigned long> now = VolumeBar();
+      const bool still = !now.empty() && now == before;
+      before = std::move(now);
+      return still;
+    })) << "the volume bar did not settle";
+    Command(ACode);
+    ASSERT_TRUE(WaitFor([&] {
+      const std::vector<unsigned long> now = VolumeBar();
+      return !now.empty() && now != before;
+    })) << "the volume caret did not move for command " << ACode;
   }
 
   ProgramHarness fHarness;
+  Pointer fScreen;
   std::string fMusic;
 };
 
@@ -236,9 +299,9 @@ TEST_F(VolumeProgramTest, VolumeCommandsActAndTheVolumeWrittenAtExitIsTheNextSta
   ProgramProcess& player = StartPlaying();
 
   // 0.5 up, up, down: 0.6. Mute saves at once: the volume 0, the one before it kept.
-  Command(4);
-  Command(4);
-  Command(5);
+  VolumeStep(4);
+  VolumeStep(4);
+  VolumeStep(5);
   Command(6);
   ASSERT_TRUE(WaitFor([&] { return VolumeSetting(fHarness, "Volume") == 0.0f; }))
       << player.Output();
@@ -247,7 +310,7 @@ TEST_F(VolumeProgramTest, VolumeCommandsActAndTheVolumeWrittenAtExitIsTheNextSta
   Command(6);
   ASSERT_TRUE(WaitFor([&] { return VolumeSetting(fHarness, "Volume") > 0.5f; }));
   EXPECT_NEAR(VolumeSetting(fHarness, "Volume"), 0.6f, 1e-5);
-  Command(4);
+  VolumeStep(4);
   Stop(player);
   EXPECT_NEAR(VolumeSetting(fHarness, "Volume"), 0.7f, 1e-4);
 
@@ -258,7 +321,10 @@ TEST_F(VolumeProgramTest, VolumeCommandsActAndTheVolumeWrittenAtExitIsTheNextSta
   EXPECT_NEAR(VolumeSetting(fHarness, "Volume"), 0.7f, 1e-4);
   // Steps down end at 0, and further steps stay there.
   ProgramProcess& third = StartPlaying();
-  for (int step = 0; step < 8; ++step) Command(5);
+  for (int step = 0; step < 7; ++step) VolumeStep(5);
+  // At 0 a step changes nothing that shows: it is given the time of many reads before the exit.
+  Command(5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
   Stop(third);
   EXPECT_EQ(Setting(fHarness, "Volume"), "0");
 }
@@ -299,8 +365,11 @@ TEST_F(RollDownProgramTest, RollDownAtStartUpHappensAtTheFirstPaintAndTheCommand
   ASSERT_TRUE(BecomesViewable(false)) << player.Output();
   Command(10);
   EXPECT_TRUE(BecomesViewable(true)) << player.Output();
-  // Shown again, it stays shown: the pending roll-down was cleared.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  // Shown again, it stays shown: the pending roll-down was cleared. A volume step makes the
+  // player paint once more; when that shows and the window manager has handled what came
+  // before it, a roll-down asked for in the paints since the show would have been carried out.
+  VolumeStep(4);
+  ASSERT_TRUE(fManager.HandledEverythingSentBefore());
   EXPECT_EQ(fWindow.Viewable(), true);
   Stop(player);
   EXPECT_EQ(Setting(fHarness, "EnableRolldownOnStart"), "-1");
@@ -309,7 +378,7 @@ TEST_F(RollDownProgramTest, RollDownAtStartUpHappensAtTheFirstPaintAndTheCommand
 TEST_F(VolumeProgramTest, UninstallCommandStopsAndClosesThePlayerWhichSavesItsSettings) {
   fHarness.WriteSettings(MusicSettings("0.5", false));
   ProgramProcess& player = StartPlaying();
-  Command(4);
+  VolumeStep(4);
   ASSERT_TRUE(fHarness.WriteCommand(25));
   EXPECT_EQ(player.WaitForExit(), 0) << player.Output();
   EXPECT_THAT(fHarness.Messages(), IsEmpty());
