@@ -78,11 +78,11 @@ class ControlsProgramTest : public ::testing::Test {
     return place.value_or(std::make_pair(-1, -1));
   }
 
+  // A press and a release at once: the X server hands them to the player in order after the
+  // move, and the release comes long before the 200 ms after which a press counts as a hold.
   void Click(int AX, int AY, unsigned AButton = 1) {
     fPointer.MoveTo(AX, AY);
-    std::this_thread::sleep_for(150ms);
     fPointer.Button(true, AButton);
-    std::this_thread::sleep_for(50ms);
     fPointer.Button(false, AButton);
   }
 
@@ -164,7 +164,8 @@ TEST_F(ControlsProgramTest, ChooseFolderOnThePlayButtonPlaysTheChosenFolder) {
   Window chooser = 0;
   ASSERT_TRUE(WaitFor([&] { return (chooser = fPointer.FindWindow("Choose folder:")) != 0; }))
       << "no folder chooser";
-  std::this_thread::sleep_for(500ms);  // the field takes the keyboard when the dialog is shown
+  // The name field takes the keyboard once the dialog has the focus.
+  ASSERT_TRUE(WaitFor([&] { return fPointer.HasFocus(chooser); })) << "the chooser has no focus";
   ASSERT_TRUE(fPointer.Type(fMusic + "/Chosen One"));
   fPointer.Key(XK_Return);
   // Enter first takes the completion the chooser may offer, then accepts.

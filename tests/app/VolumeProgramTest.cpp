@@ -322,11 +322,12 @@ TEST_F(VolumeProgramTest, VolumeCommandsActAndTheVolumeWrittenAtExitIsTheNextSta
   // Steps down end at 0, and further steps stay there.
   ProgramProcess& third = StartPlaying();
   for (int step = 0; step < 7; ++step) VolumeStep(5);
-  // At 0 a step changes nothing that shows: it is given the time of many reads before the exit.
+  // A step down at 0 changes nothing that shows; the step up after it (commands are carried
+  // out in their order) then starts from 0, not from below it.
   Command(5);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  VolumeStep(4);
   Stop(third);
-  EXPECT_EQ(Setting(fHarness, "Volume"), "0");
+  EXPECT_NEAR(VolumeSetting(fHarness, "Volume"), 0.1f, 1e-4);
 }
 
 // The player on a display whose window manager minimises as a desktop does.

@@ -61,6 +61,24 @@ class Pointer {
     return std::make_pair(x, y);
   }
 
+  // Whether the keyboard focus is on AWindow or on a window inside it.
+  bool HasFocus(Window AWindow) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(fDisplay, &focus, &revert);
+    while (focus != 0 && focus != PointerRoot) {
+      if (focus == AWindow) return true;
+      Window root = 0, parent = 0;
+      Window* children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(fDisplay, focus, &root, &parent, &children, &count)) return false;
+      if (children) XFree(children);
+      if (parent == root) return false;
+      focus = parent;
+    }
+    return false;
+  }
+
   void MoveTo(int AX, int AY) {
     XTestFakeMotionEvent(fDisplay, DefaultScreen(fDisplay), AX, AY, CurrentTime);
     XFlush(fDisplay);
