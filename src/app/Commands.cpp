@@ -7,6 +7,7 @@
 #include "app/AppState.h"
 #include "app/CommandTable.h"
 #include "app/MainForm.h"
+#include "app/Settings.h"
 #include "collection/OpenFolder.h"
 #include "interaction/Blocks.h"
 #include "interaction/ControlsCollection.h"
@@ -136,6 +137,7 @@ void ConnectMenuActions() {
   MainMenuHooks().OpenFolder = [](const std::string& AFolder, TLastMainPathAction AAction) {
     TControlFunctions::OpenFolder(AFolder, AAction, {}, false);
   };
+  MainMenuHooks().SaveSettings = [] { SaveConfig(); };
 }
 
 void StartCommands() {

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "app/AppState.h"
-#include "app/Settings.h"
 #include "framework/ThreadExt.h"
 #include "framework/ThreadFactory.h"
 #include "interaction/ControlsCollection.h"
@@ -184,7 +183,7 @@ void TMainMenus::miSetMoveToPathClick() {
   } else {
     SetTargetPath(area, chosen);
   }
-  SaveConfig();
+  RunHook(MainMenuHooks().SaveSettings);
 }
 
 void TMainMenus::miGotoThisFolderClick() {
@@ -222,7 +221,7 @@ void TMainMenus::GlowCannotExecute(ui::Control* AArea) {
 
 void TMainMenus::miSetEmptyDestinationClick() {
   if (ui::Control* area = TaggedArea()) SetTargetPath(area, "");
-  SaveConfig();
+  RunHook(MainMenuHooks().SaveSettings);
 }
 
 void TMainMenus::ChooseSchemeMenuItemClick(const ui::MenuItem& AItem) {
@@ -233,12 +232,12 @@ void TMainMenus::ChooseSchemeMenuItemClick(const ui::MenuItem& AItem) {
 
 void TMainMenus::SetEnableRCOnStart(bool AEnable) {
   AppState.bEnableRCOnStart = AEnable;
-  SaveConfig();
+  RunHook(MainMenuHooks().SaveSettings);
 }
 
 void TMainMenus::SetEnableRolldownOnStart(bool AEnable) {
   AppState.bEnableRolldownOnStart = AEnable;
-  SaveConfig();
+  RunHook(MainMenuHooks().SaveSettings);
 }
 
 bool OpenMainMenu(const std::string& AMenu, int ATag, float AX, float AY,

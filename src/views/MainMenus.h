@@ -12,7 +12,7 @@
 // Items whose work lives elsewhere (remote control, context-menu entries, guide, update) call
 // the procedures of MainMenuHooks(); an item without a procedure does nothing. Opening a folder
 // as the main path goes through MainMenuHooks().OpenFolder, which the start-up connects to
-// TControlFunctions::OpenFolder.
+// TControlFunctions::OpenFolder; a changed setting is written through MainMenuHooks().SaveSettings.
 //
 // Threading: main thread only.
 
@@ -38,6 +38,7 @@ struct TMainMenuHooks {
   TProc DeleteRegisterKey;          // "Delete application from context menu"
   TProc Guide;                      // "Guide"
   TProc Version;                    // "Version: ..." (starts the update)
+  TProc SaveSettings;  // writes the settings file after an item changed a stored setting
 };
 // The process-wide hooks; set them before the items are used.
 TMainMenuHooks& MainMenuHooks();

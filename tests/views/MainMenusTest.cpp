@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Settings.h"
 #include "interaction/TargetPaths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Effect.h"
@@ -52,6 +53,7 @@ class MainMenusTest : public testing::PlayerWindowTest {
     MainMenuHooks().OpenFolder = [this](const std::string& AFolder, TLastMainPathAction AAction) {
       fOpened.push_back(AFolder + "|" + std::to_string(AAction));
     };
+    MainMenuHooks().SaveSettings = [] { SaveConfig(); };
     fMenus = &TMainMenus::Create(Window());
     fMenus->BuildSchemeMenu([](const std::string& AText) { ADD_FAILURE() << AText; });
     fPreviousChooser =
