@@ -11,6 +11,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/media/Beep.h"
 #include "platform/media/MediaPlayer.h"
+#include "support/GstWatch.h"
 
 namespace tunesorter {
 namespace {
@@ -163,6 +164,46 @@ TEST_F(MediaPlayerTest, VolumeIsClampedAndKeptAcrossLoads) {
   EXPECT_FLOAT_EQ(fPlayer->Volume(), 1.0f);
   fPlayer->SetVolume(-1.0f);
   EXPECT_FLOAT_EQ(fPlayer->Volume(), 0.0f);
+}
+
+// The volume scales what reaches the output, set before a load or while a file plays.
+TEST_F(MediaPlayerTest, VolumeScalesTheSamplesThatReachTheOutput) {
+  const auto peakWhilePlaying = [this] {
+    testing::GstWatch::ResetPeak();
+    fPlayer->Play();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    fPlayer->Stop();
+    return testing::GstWatch::Peak();
+  };
+  fPlayer->SetVolume(1.0f);
+  fPlayer->SetFileName(Fixture("tone.flac"));
+  const double full = peakWhilePlaying();
+  ASSERT_GT(full, 0.1) << "the tone is heard";
+  fPlayer->SetVolume(0.25f);
+  EXPECT_NEAR(peakWhilePlaying() / full, 0.25, 0.02) << "set while loaded";
+  fPlayer->SetFileName(Fixture("tone.flac"));
+  EXPECT_NEAR(peakWhilePlaying() / full, 0.25, 0.02) << "kept across a load";
+  fPlayer->SetVolume(0.0f);
+  EXPECT_EQ(peakWhilePlaying(), 0.0);
+}
+
+// Loading one file after another makes the elements of each new file and frees those of the
+// one before: after many rounds as many elements are alive as after the first.
+TEST_F(MediaPlayerTest, LoadingFileAfterFileLeavesNothingOfTheFilesBefore) {
+  const auto round = [this] {
+    for (const char* name : {"tone.wav", "tone.mp3", "tone.flac"}) {
+      fPlayer->SetFileName(Fixture(name));
+      fPlayer->Play();
+      fPlayer->Stop();
+    }
+  };
+  testing::GstWatch::ElementsAlive();  // watching from here on
+  round();
+  const int afterFirstRound = testing::GstWatch::ElementsAlive();
+  for (int i = 0; i < 10; ++i) round();
+  EXPECT_EQ(testing::GstWatch::ElementsAlive(), afterFirstRound);
+  fPlayer->Clear();
+  EXPECT_LE(testing::GstWatch::ElementsAlive(), afterFirstRound);
 }
 
 TEST_F(MediaPlayerTest, PositionIsReadableFromAnotherThreadWhilePlaying) {

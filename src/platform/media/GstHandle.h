@@ -66,6 +66,7 @@ inline void FreeIterator(GstIterator* AObject) {
 using GstObjectHandle = GHandle<GstObject, detail::UnrefObject>;
 using GstElementHandle = GHandle<GstElement, detail::UnrefElement>;
 using GstBusHandle = GHandle<GstBus, detail::UnrefBus>;
+using GstPadHandle = GHandle<GstPad, detail::UnrefPad>;
 using GstMessageHandle = GHandle<GstMessage, detail::UnrefMessage>;
 using GErrorHandle = GHandle<GError, detail::FreeError>;
 using GCharsHandle = GHandle<gchar, detail::FreeChars>;

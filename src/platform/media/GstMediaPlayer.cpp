@@ -20,9 +20,10 @@ namespace {
 constexpr int kLoadTimeOutMs = 10000;
 constexpr int kSeekTimeOutMs = 5000;
 constexpr GstClockTime kSettleTimeOut = 2 * GST_SECOND;
-// playbin's flags: audio and software volume; no video, no subtitles, no visualisation.
+// playbin's flags: audio only; no video, no subtitles, no visualisation. The volume is not
+// playbin's software volume: with it, playbin makes a volume element for every file it loads
+// and never frees it (one element and its two pads lost per track change, GStreamer 1.22).
 constexpr guint kPlayFlagAudio = 0x2;
-constexpr guint kPlayFlagSoftVolume = 0x10;
 
 int64_t ToMediaTime(gint64 ANanoseconds) {
   return ANanoseconds / 100;
@@ -42,9 +43,12 @@ GstMediaPlayer::GstMediaPlayer(const MediaPlayerOptions& AOptions) {
       AOptions.AudioSink.empty() ? DefaultAudioSink() : AOptions.AudioSink;
   GstElementHandle sink = MakeAudioSink(description);
   if (description.empty()) fAutoSink = sink.get();
-  // playbin takes its own reference; fAutoSink stays valid while fPlaybin lives.
-  g_object_set(fPlaybin.get(), "audio-sink", sink.get(), "flags",
-               kPlayFlagAudio | kPlayFlagSoftVolume, "volume", 1.0, nullptr);
+  // The volume is an element of the output, made once: loading a file leaves the output as it
+  // is, so nothing is made per file but the file's own reading and decoding elements.
+  GstElementHandle output = WithVolume(std::move(sink), &fVolumeElement);
+  // playbin takes its own reference; fAutoSink and fVolumeElement stay valid while fPlaybin
+  // lives.
+  g_object_set(fPlaybin.get(), "audio-sink", output.get(), "flags", kPlayFlagAudio, nullptr);
 
   GstBusHandle bus(gst_element_get_bus(fPlaybin.get()));
   gst_bus_set_sync_handler(bus.get(), &GstMediaPlayer::OnBusMessage, this, nullptr);
@@ -326,7 +330,7 @@ float GstMediaPlayer::Volume() const {
 void GstMediaPlayer::SetVolume(float AVolume) {
   std::lock_guard lock(fLock);
   fVolume = std::clamp(AVolume, 0.0f, 1.0f);
-  g_object_set(fPlaybin.get(), "volume", static_cast<double>(fVolume), nullptr);
+  g_object_set(fVolumeElement, "volume", static_cast<double>(fVolume), nullptr);
 }
 
 MediaState GstMediaPlayer::State() const {

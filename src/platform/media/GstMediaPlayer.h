@@ -59,7 +59,8 @@ class GstMediaPlayer final : public MediaPlayer {
 
   mutable std::mutex fLock;  // guards every field below but the message queue
   GstPipelineHandle fPlaybin;
-  GstElement* fAutoSink = nullptr;  // the automatic output inside fPlaybin, if used
+  GstElement* fAutoSink = nullptr;       // the automatic output inside fPlaybin, if used
+  GstElement* fVolumeElement = nullptr;  // the volume in front of the output, inside fPlaybin
   bool fFallbackReported = false;
   std::string fFileName;
   bool fPlaying = false;

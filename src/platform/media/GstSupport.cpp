@@ -61,6 +61,20 @@ GstElementHandle MakeAudioSink(const std::string& ADescription) {
   return GstElementHandle(GST_ELEMENT(gst_object_ref_sink(sink)));
 }
 
+GstElementHandle WithVolume(GstElementHandle ASink, GstElement** AVolume) {
+  GstElementHandle bin(GST_ELEMENT(gst_object_ref_sink(gst_bin_new("output"))));
+  GstElement* volume = gst_element_factory_make("volume", nullptr);
+  if (!volume) throw MediaError("The GStreamer element \"volume\" is not installed");
+  // The bin takes the floating reference of the volume and one of its own of the sink.
+  gst_bin_add_many(GST_BIN(bin.get()), volume, GST_ELEMENT(gst_object_ref(ASink.get())), nullptr);
+  if (!gst_element_link(volume, ASink.get()))
+    throw MediaError("Can not put a volume in front of the audio output");
+  GstPadHandle input(gst_element_get_static_pad(volume, "sink"));
+  gst_element_add_pad(bin.get(), gst_ghost_pad_new("sink", input.get()));
+  *AVolume = volume;
+  return bin;
+}
+
 std::string MessageText(GstMessage* AMessage) {
   GError* rawError = nullptr;
   gchar* rawDebug = nullptr;

@@ -17,6 +17,10 @@ void EnsureGstInitialised();
 // The result holds the only (non-floating) reference.
 GstElementHandle MakeAudioSink(const std::string& ADescription);
 
+// A bin of a "volume" element in front of ASink, to be given to playbin as its audio sink;
+// AVolume receives the volume element (owned by the bin). Throws MediaError.
+GstElementHandle WithVolume(GstElementHandle ASink, GstElement** AVolume);
+
 // The text of an error or warning message: the error's message and its debug detail.
 std::string MessageText(GstMessage* AMessage);
 
