@@ -1,7 +1,6 @@
 #include "collection/CalculateHashThread.h"
 
 #include "collection/FileFingerprint.h"
-#include "platform/MainThread.h"
 
 namespace tunesorter {
 
@@ -18,48 +17,34 @@ TCalculateHashThread::TFingerprintProc& FingerprintProc() {
 
 }  // namespace
 
-TCalculateHashThread::TCalculateHashThread(std::vector<TMP3Tag>* AList, uint16_t AStartIndex,
-                                           uint16_t AFinishindex,
-                                           CriticalSection* APlayListAccessCriticalSection)
-    : Thread(false),
-      fList(AList),
-      fStartIndex(AStartIndex),
-      fFinishIndex(AFinishindex),
-      fPlayListAccessCriticalSection(APlayListAccessCriticalSection) {
-  SetFreeOnTerminate(true);
-}
-
 void TCalculateHashThread::SetFingerprintProc(TFingerprintProc AProc) {
   FingerprintProc() = std::move(AProc);
 }
 
-void TCalculateHashThread::Execute() {
-  fThreadStarted = true;
-  const TFingerprintProc& proc = FingerprintProc();
-  for (uint32_t i = fStartIndex; i <= fFinishIndex && !Terminated(); ++i) {
-    std::string fileName;
-    std::string hash;
-    int32_t scannedSize;
-    {
-      CriticalSectionLock lock(*fPlayListAccessCriticalSection);
-      const TMP3Tag& entry = (*fList)[i];
-      hash = entry.Hash;
-      if (hash.empty()) fileName = entry.FileName;
-      scannedSize = entry.FileSize;
-    }
-    // The file is read without the lock. A file in use keeps an empty fingerprint.
-    if (hash.empty())
-      hash = proc ? proc(fileName, scannedSize)
-                  : GetFileFingerprint(fileName, scannedSize, HashInUse);
-    {
-      CriticalSectionLock lock(*fPlayListAccessCriticalSection);
-      (*fList)[i].Hash = std::move(hash);
-      HashProgressCount.store(HashProgressCount.load() + 1.0f);
-    }
+void TCalculateHashThread::FillEntry(uint32_t AIndex) {
+  std::string fileName;
+  std::string hash;
+  int32_t scannedSize;
+  {
+    CriticalSectionLock lock(PlayListAccess());
+    const TMP3Tag& entry = List()[AIndex];
+    hash = entry.Hash;
+    if (hash.empty()) fileName = entry.FileName;
+    scannedSize = entry.FileSize;
   }
-  // Past this call the run may end at any moment: touch nothing of it afterwards.
+  // The file is read without the lock. A file in use keeps an empty fingerprint.
+  if (hash.empty()) {
+    const TFingerprintProc& proc = FingerprintProc();
+    hash =
+        proc ? proc(fileName, scannedSize) : GetFileFingerprint(fileName, scannedSize, HashInUse);
+  }
+  CriticalSectionLock lock(PlayListAccess());
+  List()[AIndex].Hash = std::move(hash);
+  HashProgressCount.store(HashProgressCount.load() + 1.0f);
+}
+
+void TCalculateHashThread::Leave() {
   CalculateHashThreads->Remove(this);
-  MainThread::NotifyWake();
 }
 
 }  // namespace tunesorter
