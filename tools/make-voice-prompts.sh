@@ -33,6 +33,7 @@ prompts=(
   "DuplicatesModeOn|Duplicates mode on."
   "DuplicatesModeOff|Duplicates mode off."
   "UnsupportedMediaFile|Unsupported media file."
+  "Undone|Undone."
 )
 
 tmp=$(mktemp -d)

@@ -40,6 +40,7 @@ enum TCommandCode : uint8_t {
   cmRewindForward = 27,
   cmRewindBackward = 28,
   cmHold = 29,
+  cmUndoLastSort = 31,  // undo the last sort
 };
 
 // A procedure of the table; receives the message's argument (no command uses it so far).

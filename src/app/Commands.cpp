@@ -9,6 +9,8 @@
 #include "app/MainForm.h"
 #include "app/Settings.h"
 #include "collection/OpenFolder.h"
+#include "collection/UndoJournal.h"
+#include "collection/UndoSort.h"
 #include "interaction/Blocks.h"
 #include "interaction/ControlsCollection.h"
 #include "interaction/EventProcedures.h"
@@ -96,6 +98,7 @@ void RegisterCommands() {
   SetMainThreadCommand(cmRewindForward, RewindForwardDetected);
   SetMainThreadCommand(cmRewindBackward, RewindBackwardDetected);
   SetMainThreadCommand(cmHold, HoldDetected);
+  SetMainThreadCommand(cmUndoLastSort, UndoLastSortDetected);
 }
 
 void SetRemoveShellEntriesHook(std::function<void()> AHook) {
@@ -138,6 +141,8 @@ void ConnectMenuActions() {
     TControlFunctions::OpenFolder(AFolder, AAction, {}, false);
   };
   MainMenuHooks().SaveSettings = [] { SaveConfig(); };
+  MainMenuHooks().UndoLastSort = UndoLastSortDetected;
+  MainMenuHooks().CanUndoLastSort = TUndoJournal::HasPending;
 }
 
 void StartCommands() {

@@ -19,7 +19,7 @@
 
 namespace tunesorter {
 
-// Fills the slots of the table: codes 1 to 16, 18 to 25 and 27 to 29. Any thread; called by
+// Fills the slots of the table: codes 1 to 16, 18 to 25, 27 to 29 and 31. Any thread; called by
 // the start-up sequence before the parameter catcher starts.
 void RegisterCommands();
 // Connects the click and drop actions of the mouse handling that these procedures, the play
@@ -27,7 +27,8 @@ void RegisterCommands();
 // thread, before the windows get their handlers.
 void ConnectMouseActions();
 // Connects the menu items that open a folder as the main path ("Choose folder" for the play
-// button, "Go to this folder") to the opening of folders. Main thread.
+// button, "Go to this folder") to the opening of folders, and "Undo last sort" to the undo.
+// Main thread.
 void ConnectMenuActions();
 // Start-up finished: the kept commands run, later ones run as they come. Main thread.
 void StartCommands();

@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "collection/DeleteCompositionFromPlaylistThread.h"
 #include "collection/PlayList.h"
+#include "collection/UndoJournal.h"
 #include "collection/UniqueFileName.h"
 #include "framework/Logger.h"
 #include "interaction/Highlight.h"
@@ -41,6 +42,39 @@ std::string JoinPath(const std::string& AFolder, const std::string& AName) {
   return AFolder + "/" + AName;
 }
 
+// The index of AComposition in the play list; -1 when it is not an entry.
+int32_t PlayListIndex(const std::string& AComposition) {
+  int32_t index = -1;
+  MainThread::Synchronize([&index, &AComposition] {
+    if (!TPlayList::Exists()) return;
+    const std::vector<TMP3Tag>& items = TPlayList::Items();
+    for (size_t i = 0; i < items.size(); ++i)
+      if (items[i].FileName == AComposition) {
+        index = static_cast<int32_t>(i);
+        return;
+      }
+  });
+  return index;
+}
+
+// Writes a completed copy or move into the journal of sort actions, so that it can be undone.
+void RecordAction(uint8_t AMode, const ui::Control* ACorner, const std::string& ASource,
+                  const std::string& ADestination, int32_t AIndex) {
+  TUndoAction action;
+  action.Kind = AMode == kCopyModeCopy ? ukCopy : ukMove;
+  action.Corner = ACorner ? ACorner->Name() : std::string();
+  action.Source = ASource;
+  action.Destination = ADestination;
+  FileStat stat;
+  if (StatFile(ADestination, stat)) {
+    action.Size = stat.Size;
+    action.LastWrite = stat.LastWrite;
+  }
+  action.Index = AIndex;
+  action.MainPath = AppState.sMainPath;
+  TUndoJournal::Record(action);
+}
+
 TMoveCompositoinResult Refused() {
   Say(SAY_REFUSED, true);
   return mrCantExecute;
@@ -59,6 +93,7 @@ TMoveCompositoinResult CopyOrMove(ui::Control* AControl) {
   if (target.empty()) return Refused();
 
   TSetStateThread::SetState(psPause, false);
+  const int32_t index = PlayListIndex(source);
   const std::string destination = JoinPath(target, GetUniqueFileName(target, FileNamePart(source)));
   // Neither operation ever replaces a file: the destination is created exclusively, and a
   // move across file systems deletes the source only after a complete, flushed copy.
@@ -70,6 +105,7 @@ TMoveCompositoinResult CopyOrMove(ui::Control* AControl) {
     Say(SAY_REFUSED, true);
     return mrFail;
   }
+  RecordAction(mode, AControl, source, destination, index);
   if (mode == kCopyModeMove) TDeleteCompositionFromPlaylistThread::DeleteComposition(source);
   SaveComposition();
   return mode == kCopyModeCopy ? mrCopied : mrMoved;

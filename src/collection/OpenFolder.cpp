@@ -119,6 +119,10 @@ void SetPlayListWindowRefreshHook(std::function<void()> AHook) {
   gRefreshPlayListWindow = std::move(AHook);
 }
 
+void RefreshPlayListWindow() {
+  if (gRefreshPlayListWindow) gRefreshPlayListWindow();
+}
+
 void OpenFolder(const std::string& AFolderPath, TLastMainPathAction ALastMainPathAction,
                 const std::string& AComposition, bool ADuplicateModeOn) {
   assert(MainThread::IsMainThread());

@@ -44,6 +44,8 @@ void RunAfterOpening(std::function<void()> AProc);
 void SetLeaveOnlyDuplicatesHook(std::function<void()> AHook);
 // Rebuilds the rows of the play-list window for the new play list, if that window exists.
 void SetPlayListWindowRefreshHook(std::function<void()> AHook);
+// Runs that hook (after a change of the play list outside an opening). Main thread.
+void RefreshPlayListWindow();
 
 }  // namespace TControlFunctions
 

@@ -184,6 +184,10 @@ void TFunctions::RunInMountTurn(std::function<void()> AProc) {
   });
 }
 
+void TFunctions::RunWorkerInMountTurn(std::function<void()> AWork) {
+  StartInTurn(TMountQueue::Reserve(), std::move(AWork));
+}
+
 int TFunctions::MountPipelinesRunning() {
   return gPipelinesRunning.load();
 }

@@ -39,6 +39,10 @@ void MountComposition(const std::string& AComposition, bool AGotoNext, ui::Contr
 // hands AProc to the main thread (this returns at once). Main thread only. An exception of a
 // deferred AProc goes to the main thread's unhandled-exception handler.
 void RunInMountTurn(std::function<void()> AProc);
+// Runs AWork on a worker of the active window's thread factory in its turn of the mount line
+// (after every mount and opening asked for before it) and returns at once. Counted in
+// MountPipelinesRunning until it ends. Any thread.
+void RunWorkerInMountTurn(std::function<void()> AWork);
 // The number of mount pipelines and deferred turns started and not yet ended (tests,
 // benchmarks). Any thread.
 int MountPipelinesRunning();

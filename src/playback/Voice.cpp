@@ -68,6 +68,7 @@ std::string PromptFileName(uint8_t AKind) {
   const std::string folder = "Accessories/VoiceSupport/";
   if (AKind <= SAY_DUPLICATES_MODE_OFF) return folder + kPromptFiles[AKind];
   if (AKind == SAY_UNSUPPORTED_MEDIA) return folder + "UnsupportedMediaFile.mp3";
+  if (AKind == SAY_UNDONE) return folder + "Undone.mp3";
   return {};
 }
 

@@ -36,6 +36,7 @@ constexpr uint8_t SAY_CANT_EXECUTE = 14;
 constexpr uint8_t SAY_MOVED = 15;
 constexpr uint8_t SAY_REFUSED = 16;
 constexpr uint8_t SAY_UNSUPPORTED_MEDIA = 17;
+constexpr uint8_t SAY_UNDONE = 18;  // a sort was undone
 
 struct TTone {
   uint32_t Frequency;  // Hz
@@ -45,7 +46,7 @@ struct TTone {
 
 // The tones of a tone kind (12 to 16) in playing order; empty for every other kind.
 std::vector<TTone> ToneSequence(uint8_t AKind);
-// The prompt file of a file kind (0 to 11, 17) relative to the program folder
+// The prompt file of a file kind (0 to 11, 17, 18) relative to the program folder
 // ("Accessories/VoiceSupport/MovingOff.mp3"); empty for every other kind.
 std::string PromptFileName(uint8_t AKind);
 

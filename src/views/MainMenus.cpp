@@ -58,6 +58,10 @@ TMainMenus* TMainMenus::Instance() {
 }
 
 void TMainMenus::BuildMenus() {
+  fSettings
+      .AddItem("miUndoLastSort", "Undo last sort",
+               [](ui::MenuItem&) { RunHook(MainMenuHooks().UndoLastSort); })
+      .SetEnabled(false);
   fSettings.AddItem("miSetMoveToPath", "Choose folder",
                     [this](ui::MenuItem&) { miSetMoveToPathClick(); });
   fSettings.AddItem("miGotoThisFolder", "Go to this folder",
@@ -159,6 +163,8 @@ void TMainMenus::pmSettingsPopup() {
   fSettings.FindItem("miGotoThisFolder")->SetVisible(forArea);
   fSettings.FindItem("miSetEmptyDestination")->SetVisible(forArea);
   fSettings.FindItem("miChooseColorScheme")->SetVisible(!forArea);
+  const auto& canUndo = MainMenuHooks().CanUndoLastSort;
+  fSettings.FindItem("miUndoLastSort")->SetEnabled(canUndo && canUndo());
 }
 
 ui::Control* TMainMenus::TaggedArea() {

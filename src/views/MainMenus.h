@@ -9,10 +9,11 @@
 // The menus belong to the main window (TMainMenus is one of its components) and are opened by
 // the right-click handling over either window, through OpenMainMenu.
 //
-// Items whose work lives elsewhere (remote control, context-menu entries, guide, update) call
-// the procedures of MainMenuHooks(); an item without a procedure does nothing. Opening a folder
-// as the main path goes through MainMenuHooks().OpenFolder, which the start-up connects to
-// TControlFunctions::OpenFolder; a changed setting is written through MainMenuHooks().SaveSettings.
+// Items whose work lives elsewhere (undo of a sort, remote control, context-menu entries,
+// guide, update) call the procedures of MainMenuHooks(); an item without a procedure does
+// nothing. Opening a folder as the main path goes through MainMenuHooks().OpenFolder, which the
+// start-up connects to TControlFunctions::OpenFolder; a changed setting is written through
+// MainMenuHooks().SaveSettings. pmSettings begins with "Undo last sort".
 //
 // Threading: main thread only.
 
@@ -39,6 +40,9 @@ struct TMainMenuHooks {
   TProc Guide;                      // "Guide"
   TProc Version;                    // "Version: ..." (starts the update)
   TProc SaveSettings;  // writes the settings file after an item changed a stored setting
+  TProc UndoLastSort;  // "Undo last sort"
+  // Whether there is a sort to undo; "Undo last sort" is enabled only then (empty: never).
+  std::function<bool()> CanUndoLastSort;
 };
 // The process-wide hooks; set them before the items are used.
 TMainMenuHooks& MainMenuHooks();

@@ -71,6 +71,7 @@ TEST_F(VoiceTest, FileKindsPlayTheirPromptAtTheStateVolumeAndReturnAtOnce) {
       {SAY_DUPLICATES_MODE_ON, "DuplicatesModeOn.mp3"},
       {SAY_DUPLICATES_MODE_OFF, "DuplicatesModeOff.mp3"},
       {SAY_UNSUPPORTED_MEDIA, "UnsupportedMediaFile.mp3"},
+      {SAY_UNDONE, "Undone.mp3"},
   };
   const std::string folder = VoicePromptFolder() + "Accessories/VoiceSupport/";
   for (const auto& [kind, file] : cases) {
@@ -106,7 +107,7 @@ TEST_F(VoiceTest, EachSayStopsThePromptStillPlaying) {
   EXPECT_EQ(VoicePlayer->State(), MediaState::Unavailable);
 
   Say(SAY_COPY_MODE_ON, true);
-  Say(18, true);  // no such kind: silent, but the prompt before it is stopped
+  Say(19, true);  // no such kind: silent, but the prompt before it is stopped
   EXPECT_EQ(VoicePlayer->FileName(), "");
   EXPECT_EQ(fTones.size(), 3u);
 

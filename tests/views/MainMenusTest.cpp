@@ -111,6 +111,7 @@ TEST_F(MainMenusTest, TheFourMenusHoldTheirItemsWithTheSystemsTexts) {
     bool Enabled;
   };
   const Row rows[] = {
+      {"pmSettings", "miUndoLastSort", "Undo last sort", true, false},
       {"pmSettings", "miSetMoveToPath", "Choose folder", true, true},
       {"pmSettings", "miGotoThisFolder", "Go to this folder", true, true},
       {"pmSettings", "miChooseColorScheme", "Choose color scheme", true, true},
@@ -342,6 +343,21 @@ TEST_F(MainMenusTest, ItemsServedElsewhereCallTheirHooksAndTheMenusGoWithTheWind
   fMenus->SetVersionEnabled(true);
   EXPECT_TRUE(fMenus->pmInfoPanel().TriggerItem("miVersion"));
   EXPECT_EQ(called, (std::vector<std::string>{"rc", "add", "guide", "version"}));
+
+  // "Undo last sort" can be picked, from the play button and from a corner, only while its
+  // hook reports a sort to undo.
+  hooks.UndoLastSort = [&] { called.push_back("undo"); };
+  bool canUndo = false;
+  hooks.CanUndoLastSort = [&canUndo] { return canUndo; };
+  called.clear();
+  for (int tag : {0, 2}) {
+    for (bool can : {false, true}) {
+      canUndo = can;
+      EXPECT_EQ(Pick(tag, "miUndoLastSort"), can) << tag;
+      fMenus->pmSettings().Close();
+    }
+  }
+  EXPECT_EQ(called, (std::vector<std::string>{"undo", "undo"}));
   hooks = {};
 
   // Removing the component (as destroying the window does) removes the menus.
