@@ -35,11 +35,11 @@ constexpr int kCornerX = 60, kCornerY = 45;
 // The current-time label below the play circle, while playing.
 constexpr TRect kCurrentTime{254, 354 + 5, 44, 20};
 // The visible items of the settings menu, top to bottom.
-const std::vector<std::string> kPlayButtonItems = {"Choose folder", "Choose color scheme",
-                                                   "Remote control listner on / off"};
-const std::vector<std::string> kTargetAreaItems = {"Choose folder", "Go to this folder",
-                                                   "Remote control listner on / off",
-                                                   "Set destinatination path is empty"};
+const std::vector<std::string> kPlayButtonItems = {
+    "Undo last sort", "Choose folder", "Choose color scheme", "Remote control listner on / off"};
+const std::vector<std::string> kTargetAreaItems = {
+    "Undo last sort", "Choose folder", "Go to this folder", "Remote control listner on / off",
+    "Set destinatination path is empty"};
 
 class ControlsProgramTest : public ::testing::Test {
  protected:
