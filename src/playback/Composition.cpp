@@ -74,6 +74,8 @@ bool TComposition::Install(const std::string& AComposition, int64_t ACurrentTime
     TLogger::AddLog("After fMedia.FileName", 0);
     fMedia->SetCurrentTime(ACurrentTime);
     fMedia->SetVolume(ACurrentVolume);
+    // The end-of-track tracker's sleep was planned for the file played before.
+    fMediaCompositionTrackingThread->Wake();
     return true;
   } catch (const MediaError& error) {
     TLogger::AddLog(std::string("TComposition.Install: ") + error.what(), 1);
@@ -100,7 +102,9 @@ int64_t TComposition::CurrentTime() {
 
 void TComposition::SetCurrentTime(int64_t AValue) {
   CriticalSectionLock lock(fFieldAccessCriticalSection);
-  if (fMedia) fMedia->SetCurrentTime(AValue);
+  if (!fMedia) return;
+  fMedia->SetCurrentTime(AValue);
+  fMediaCompositionTrackingThread->Wake();  // the end is due at another time now
 }
 
 float TComposition::Volume() {

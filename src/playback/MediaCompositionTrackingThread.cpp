@@ -1,5 +1,6 @@
 #include "playback/MediaCompositionTrackingThread.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "framework/Logger.h"
@@ -17,6 +18,8 @@ TMediaCompositionTrackingThread::TNextTrackAction& NextTrackAction() {
 
 constexpr int kPollMs = 100;
 constexpr int kIdleMs = 1000;
+constexpr int64_t kTicksPerMs = 10000;  // media times count 100 ns
+constexpr int64_t kEndMarginMs = 5;
 }  // namespace
 
 void TMediaCompositionTrackingThread::SetNextTrackAction(TNextTrackAction AAction) {
@@ -53,8 +56,13 @@ void TMediaCompositionTrackingThread::Execute() {
   HoldPoint();
   while (!Terminated()) {
     const MediaSnapshot now = fMedia->Snapshot();
+    int pause = kPollMs;
     if (now.CurrentTime < now.Duration) {
       seenPlaying = now.FileName;
+      // Nothing can end before the rest of the file has played: a seek or a new file wakes
+      // the tracker, so it sleeps until the end is due, up to a second.
+      const int64_t restMs = (now.Duration - now.CurrentTime) / kTicksPerMs + kEndMarginMs;
+      pause = static_cast<int>(std::clamp<int64_t>(restMs, kPollMs, kIdleMs));
     } else if (now.Duration <= 0) {
       Pause(kIdleMs);
     } else if (now.FileName == seenPlaying) {
@@ -80,7 +88,7 @@ void TMediaCompositionTrackingThread::Execute() {
     if (IsHoldRequested())
       HoldPoint();
     else
-      Pause(kPollMs);
+      Pause(pause);
   }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // TMediaCompositionTrackingThread: notices the end of the file that the composition plays.
 //
-// It polls the player every 100 ms while a file plays (every 1.1 s while nothing is loaded).
+// While a file plays it looks at the player when the rest of the file is due to have played,
+// at least every 100 ms and at most every second (every 1.1 s while nothing is loaded); the
+// composition wakes it when a seek or a new file moves the end.
 // When a file that it has seen playing (position below its length) reaches its end, it hands
 // the next-track action to the main thread (queued, not waited for) once and parks itself at
 // its hold point until the composition's next psPlay releases it. A file loaded at its end

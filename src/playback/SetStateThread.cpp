@@ -9,6 +9,7 @@
 #include "playback/Composition.h"
 #include "playback/MediaController.h"
 #include "playback/PlayControl.h"
+#include "playback/TimeLineTrackingThread.h"
 #include "views/PlayStateRendering.h"
 
 namespace tunesorter {
@@ -68,6 +69,7 @@ void TSetStateThread::SetState(TPlayState AState, bool ANeedRender) {
   std::lock_guard serial(gSetStateLock);
   SetPlayState(AState);
   if (Composition) TMediaController::SetState(Composition, GetPlayState());
+  WakeTimeLineTrackers();  // a play moves the time line at once
   TControlFunctions::IconMenuChange(GetPlayState());
   if (!ANeedRender) return;
   auto* thread = Thread::New<TSetStateThread>(AState);

@@ -19,6 +19,16 @@ float MaxVolumeForCaret(float AMaxVolume);
 // ATime * ALineWidth / D + ALineX - ACaretWidth / 2, with D from DivisorForDuration.
 float CaretXForTime(int64_t ATime, int64_t ADuration, float ALineX, float ALineWidth,
                     float ACaretWidth);
+// CaretXForTime rounded to whole pixels: the time-line tracker places the caret on the pixel
+// grid, so a step of playback that stays within one pixel changes nothing on the screen.
+float CaretPixelXForTime(int64_t ATime, int64_t ADuration, float ALineX, float ALineWidth,
+                         float ACaretWidth);
+// The media time from ATime until what a playing time line shows next changes: the caret's
+// whole-pixel position (CaretPixelXForTime) or the whole seconds of the time label
+// (ATicksPerSecond media units a second). Always > 0. A line of width 0 or an unknown
+// duration (<= 0) leaves the seconds only.
+int64_t TimeToNextShownChange(int64_t ATime, int64_t ADuration, float ALineX, float ALineWidth,
+                              float ACaretWidth, int64_t ATicksPerSecond);
 // The inverse, for a dragged caret or a click on the time line:
 // Nearest((ACaretX - ALineX + ACaretWidth / 2) * D / ALineWidth). Not limited: a caret
 // outside the line gives a time below 0 or beyond the duration. A line of width 0 gives 0.

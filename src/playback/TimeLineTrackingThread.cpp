@@ -26,15 +26,17 @@ bool FormExists(const ui::Form* AForm) {
   return std::find(forms.begin(), forms.end(), AForm) != forms.end();
 }
 
+// A position read just before a change is due wakes a little after it: the player's clock
+// then has passed it.
+constexpr int64_t kWakeMargin = kTicksPerSecond / 200;  // 5 ms
+
 // The caret update of a tracker, on the main thread. It carries its values, not the tracker,
 // which may be gone when it runs; a window that has gone meanwhile is not touched.
-void UpdateCaret(ui::Form* AForm, ui::Control* ACaret, ui::Control* ALabel, int64_t ATime,
-                 int64_t ADuration, float ALineWidth, float ALineX) {
+void UpdateCaret(ui::Form* AForm, ui::Control* ACaret, ui::Control* ALabel, float ACaretX,
+                 const std::string& AText) {
   if (!FormExists(AForm)) return;
-  if (ACaret)
-    ACaret->SetX(timeline::CaretXForTime(ATime, ADuration, ALineX, ALineWidth, ACaret->Width()));
-  if (auto* label = dynamic_cast<ui::Label*>(ALabel))
-    label->SetText(TStringFunctions::GetHumanTime(ATime, kTicksPerSecond));
+  if (ACaret) ACaret->SetX(ACaretX);
+  if (auto* label = dynamic_cast<ui::Label*>(ALabel)) label->SetText(AText);
 }
 
 TTimeLineTrackingThread* ActiveTracker() {
@@ -71,6 +73,7 @@ TTimeLineTrackingThread::TTimeLineTrackingThread(TComposition* AMedia, ui::Form*
       fCurrentCompositionTimeControl(AParentForm ? ACurrentCompositionTimeControl : nullptr),
       fTimeLineWidth(AParentForm ? ATimeLineWidth : 0.0f),
       fTimeLinePositionX(AParentForm ? ATimeLinePositionX : 0.0f),
+      fCaretWidth(AParentForm && AControl ? AControl->Width() : 0.0f),
       fThreadName(std::move(AThreadName)),
       fParentFormName(AParentForm ? AParentForm->Name() : std::string()) {}
 
@@ -97,6 +100,16 @@ void TTimeLineTrackingThread::SetRewindDirection(uint8_t ADirection) {
   std::lock_guard lock(fFieldAccessCriticalSection);
   fRewindDirection = ADirection;
   fSleepValue = ADirection == kRewindNone ? kPlayingSleepMs : kWindingSleepMs;
+  fWake.SetEvent();
+}
+
+void TTimeLineTrackingThread::Wake() {
+  fWake.SetEvent();
+}
+
+void TTimeLineTrackingThread::Pause(int AMilliseconds) {
+  fWake.WaitFor(AMilliseconds);
+  fWake.ResetEvent();
 }
 
 std::string TTimeLineTrackingThread::LogPrefix() const {
@@ -112,21 +125,32 @@ void TTimeLineTrackingThread::Execute() {
   // it to run does not wait for a hold that was never requested.
   HoldPoint();
   while (!Terminated()) {
+    int sleep = kLongestSleepMs;  // nothing plays: a look once a second, or when woken
     if (fMedia && !fMedia->FileName().empty() && GetPlayState() == psPlay) {
-      Wind(RewindDirection());
+      const uint8_t direction = RewindDirection();
+      Wind(direction);
+      sleep = SleepValue();
       if (fMedia->CurrentTime() < fMedia->Duration()) {
         TLogger::AddLog(LogPrefix() + " before RenderCaret {5FD2EE75-B81D-4A3E-AF34-464E27CEC789}",
                         0);
-        RenderCaret();
+        const int64_t untilChange = RenderCaret();
         TLogger::AddLog(LogPrefix() + " after RenderCaret {81BEF954-D72A-4540-AD8C-CD6B16F23149}",
                         0);
+        // Playing on its own, the line shows nothing new before its next change is due.
+        if (direction == kRewindNone && untilChange > 0) {
+          const int64_t ms = (untilChange + kWakeMargin) / (kTicksPerSecond / 1000);
+          sleep = static_cast<int>(
+              std::clamp<int64_t>(ms, kPlayingSleepMs, kLongestSleepMs));
+        }
       }
     }
     if (Terminated()) break;
-    if (IsHoldRequested())
+    if (IsHoldRequested()) {
       HoldPoint();
-    else
-      Thread::Sleep(SleepValue());
+      fShownFile.clear();
+    } else {
+      Pause(sleep);
+    }
   }
 }
 
@@ -137,24 +161,40 @@ void TTimeLineTrackingThread::Wind(uint8_t ADirection) {
   if (next != now) fMedia->SetCurrentTime(next);
 }
 
-void TTimeLineTrackingThread::RenderCaret() {
+int64_t TTimeLineTrackingThread::RenderCaret() {
   const std::string file = fMedia->FileName();
   int64_t time = fMedia->CurrentTime();
   if (time == 0) time = kStartPosition;
-  if (fParentForm == nullptr || Terminated()) return;
+  if (fParentForm == nullptr || Terminated()) return 0;
   const int64_t duration = fMedia->Duration();
   // A composition mounted between the reads gives a time of one file and a length of another.
-  if (fMedia->FileName() != file) return;
+  if (fMedia->FileName() != file) return 0;
+  const float x = timeline::CaretPixelXForTime(time, duration, fTimeLinePositionX,
+                                               fTimeLineWidth, fCaretWidth);
+  std::string text = TStringFunctions::GetHumanTime(time, kTicksPerSecond);
+  const int64_t untilChange = timeline::TimeToNextShownChange(
+      time, duration, fTimeLinePositionX, fTimeLineWidth, fCaretWidth, kTicksPerSecond);
+  // The same pixel and the same seconds as the last update: nothing to show.
+  if (file == fShownFile && x == fShownX && text == fShownText) return untilChange;
   TLogger::AddLog("before " + fParentFormName + " RenderCaret Synchronize", 0);
   if (!IsHoldRequested()) {
+    fShownFile = file;
+    fShownX = x;
+    fShownText = text;
     Thread::Queue([form = fParentForm, caret = fControl, label = fCurrentCompositionTimeControl,
-                   time, duration, width = fTimeLineWidth, x = fTimeLinePositionX, file] {
+                   x, text = std::move(text), file] {
       // Queued before a mount and run after it: the caret belongs to the new file now.
       if (Composition == nullptr || Composition->FileName() != file) return;
-      UpdateCaret(form, caret, label, time, duration, width, x);
+      UpdateCaret(form, caret, label, x, text);
     });
   }
   TLogger::AddLog("after " + fParentFormName + " RenderCaret Synchronize", 0);
+  return untilChange;
+}
+
+void WakeTimeLineTrackers() {
+  if (TTimeLineTrackingThread* tracker = MainTimeLineTracker.load()) tracker->Wake();
+  if (TTimeLineTrackingThread* tracker = PlayListTimeLineTracker.load()) tracker->Wake();
 }
 
 void CreateTimeLineTracker() {
@@ -176,6 +216,7 @@ void CreateTimeLineTracker() {
 void StopTimeLineTracker(TTimeLineTrackingThread* ATracker) {
   if (ATracker == nullptr) return;
   ATracker->Terminate();
+  ATracker->Wake();
   ATracker->DoUnHold();
   if (ATracker->ThreadStarted()) ATracker->WaitFor();
   TTimeLineTrackingThread* expected = ATracker;
@@ -206,6 +247,7 @@ void UnHoldTrackers() {
 void HoldTracker(TTimeLineTrackingThread* ATimeLineTrackingThread) {
   if (ATimeLineTrackingThread == nullptr) return;
   ATimeLineTrackingThread->DoHold();
+  ATimeLineTrackingThread->Wake();
   ATimeLineTrackingThread->WaitForKind(TBaseThread::kHeld, kHoldPollMs, kHoldSuspendedTimeOutMs);
 }
 

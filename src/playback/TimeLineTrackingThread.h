@@ -1,7 +1,11 @@
 #pragma once
 // TTimeLineTrackingThread: the tracker of one window's time line. While a composition plays it
-// moves the window's time-line caret and sets its elapsed-time label every 100 ms; while a
-// winding direction is set it moves the position one second of media every 10 ms.
+// moves the window's time-line caret (on whole pixels) and sets its elapsed-time label: it
+// reads the position when what the line shows is next due to change, at least every 100 ms and
+// at most every second, and queues an update only when the caret's pixel or the label's
+// seconds changed. While a winding direction is set it moves the position one second of media
+// every 10 ms. While nothing plays it looks once a second; a play, a seek, a winding request,
+// a hold request and the end wake it at once.
 //
 // Threading: the body runs on the tracker's own thread and reads the composition through its
 // lock; every change to a control is queued to the main thread, and none is queued while a
@@ -35,6 +39,7 @@ class TTimeLineTrackingThread final : public TBaseThread {
   static constexpr uint8_t kRewindForward = 2;
   static constexpr uint8_t kPlayingSleepMs = 100;
   static constexpr uint8_t kWindingSleepMs = 10;
+  static constexpr int kLongestSleepMs = 1000;
 
   static constexpr const char* kMainThreadName = "MainTimeLineTrackingThread";
   static constexpr const char* kPlayListThreadName = "PlayListTimeLineTrackingThread";
@@ -49,15 +54,21 @@ class TTimeLineTrackingThread final : public TBaseThread {
   bool ThreadStarted() const;
   uint8_t RewindDirection() const;
   uint8_t SleepValue() const;
-  // 0 = none (a pass every 100 ms), 1 = backward, 2 = forward (a pass every 10 ms).
+  // 0 = none (a pass every 100 ms at most), 1 = backward, 2 = forward (a pass every 10 ms).
   void SetRewindDirection(uint8_t ADirection);
+  // Cuts short the tracker's current sleep: it reads the position and the play state again.
+  void Wake();
 
  protected:
   void Execute() override;
 
  private:
   void Wind(uint8_t ADirection);
-  void RenderCaret();
+  // Queues the caret and label update when they show something new; returns the media time
+  // until what they show is next due to change (0 when nothing was read).
+  int64_t RenderCaret();
+  // Sleeps AMilliseconds or until Wake.
+  void Pause(int AMilliseconds);
   std::string LogPrefix() const;
 
   mutable CriticalSection fFieldAccessCriticalSection;
@@ -68,6 +79,13 @@ class TTimeLineTrackingThread final : public TBaseThread {
   bool fThreadStarted = false;
   float fTimeLineWidth;
   float fTimeLinePositionX;
+  float fCaretWidth;
+  ManualResetEvent fWake;
+  // What the last queued update showed (tracker thread only); forgotten after a hold, when
+  // others may have moved the caret.
+  std::string fShownFile;
+  float fShownX = 0;
+  std::string fShownText;
   uint8_t fRewindDirection = kRewindNone;
   uint8_t fSleepValue = kPlayingSleepMs;
   std::string fThreadName;
@@ -82,6 +100,10 @@ extern std::atomic<TTimeLineTrackingThread*> PlayListTimeLineTracker;
 // not go below 0: a step that would is not taken. Forward stops at ADuration when that is
 // known (> 0), so that the end of the composition is reached and noticed as an end.
 int64_t WindStep(int64_t ACurrentTime, int64_t ADuration, uint8_t ADirection);
+
+// Wake on both windows' trackers, for a change they should show at once (a play, a seek).
+// Any thread.
+void WakeTimeLineTrackers();
 
 // Creates the tracker of the active window (its caret, time label and time line) and stores
 // it in the window's reference; a tracker left in that reference is stopped first. Main thread.

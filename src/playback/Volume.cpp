@@ -14,6 +14,7 @@
 #include "playback/Composition.h"
 #include "playback/StringFunctions.h"
 #include "playback/TimeLineGeometry.h"
+#include "playback/TimeLineTrackingThread.h"
 #include "views/ColorScheme.h"
 
 namespace tunesorter {
@@ -72,6 +73,7 @@ void VolumeUpdate(float AVolume) {
 void SetCurrentTimeValue(int64_t ATime) {
   AppState.iCurrentTime = ATime;
   if (Composition) Composition->SetCurrentTime(ATime);
+  WakeTimeLineTrackers();  // the tracker's next look was planned for the old position
   ui::Form* window = TControlsCollection::ActiveForm();
   ui::Control* line = TControlsCollection::TimeLine(window);
   ui::Control* caret = TControlsCollection::TimeLineCaret(window);

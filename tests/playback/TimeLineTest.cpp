@@ -7,16 +7,19 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppState.h"
 #include "interaction/ControlsCollection.h"
 #include "platform/MainThread.h"
 #include "platform/Thread.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
 #include "playback/Composition.h"
 #include "playback/MediaCompositionTrackingThread.h"
 #include "playback/MediaController.h"
+#include "playback/StringFunctions.h"
 #include "playback/TimeLineGeometry.h"
 #include "playback/TimeLineTrackingThread.h"
 #include "support/PlayerWindow.h"
@@ -57,6 +60,45 @@ TEST(TimeLineGeometryTest, CaretForTimeAndBack) {
     const float x = timeline::CaretXForTime(time, duration, 60, 192, 16);
     EXPECT_NEAR(static_cast<double>(timeline::TimeForCaretX(x, duration, 60, 192, 16)),
                 static_cast<double>(time), duration / 192.0 / 2);
+  }
+}
+
+// What a playing time line shows at a time: the caret's pixel and the label's text.
+std::pair<float, std::string> Shown(int64_t ATime, int64_t ADuration, float ALineWidth) {
+  return {timeline::CaretPixelXForTime(ATime, ADuration, 60, ALineWidth, 16),
+          TStringFunctions::GetHumanTime(ATime, kSecond)};
+}
+
+TEST(TimeLineGeometryTest, TheNextShownChangeIsTheFirstChangeOfPixelOrSeconds) {
+  EXPECT_FLOAT_EQ(timeline::CaretPixelXForTime(kSecond / 3, 10 * kSecond, 60, 192, 16), 58.0f);
+  EXPECT_FLOAT_EQ(timeline::CaretPixelXForTime(kSecond / 4, 10 * kSecond, 60, 192, 16), 57.0f);
+  // Nothing shows more than the seconds: an unknown duration or a line of width 0.
+  EXPECT_EQ(timeline::TimeToNextShownChange(kSecond / 4, 0, 60, 192, 16, kSecond),
+            3 * kSecond / 4);
+  EXPECT_EQ(timeline::TimeToNextShownChange(5 * kSecond, 10 * kSecond, 60, 0, 16, kSecond),
+            kSecond);
+  // Walking along lines of several pixels a second and of a pixel in several seconds: what
+  // is shown stays the same until the change announced and differs right after it.
+  constexpr int64_t kMs = kSecond / 1000;
+  struct Line {
+    int64_t Duration;
+    float Width;
+  };
+  for (const Line line : {Line{60 * kSecond, 192}, Line{2 * kSecond, 192},
+                          Line{187 * kSecond + 3, 192}, Line{600 * kSecond, 100}}) {
+    int changes = 0;
+    for (int64_t time = 0; time < line.Duration; time += line.Duration / 97 + 12345) {
+      SCOPED_TRACE(::testing::Message() << time << " of " << line.Duration);
+      const int64_t next = timeline::TimeToNextShownChange(time, line.Duration, 60, line.Width,
+                                                           16, kSecond);
+      ASSERT_GT(next, 0);
+      ASSERT_LE(next, kSecond);
+      const auto now = Shown(time, line.Duration, line.Width);
+      if (next > kMs) EXPECT_EQ(Shown(time + next - kMs, line.Duration, line.Width), now);
+      EXPECT_NE(Shown(time + next + kMs, line.Duration, line.Width), now);
+      if (Shown(time + next + kMs, line.Duration, line.Width).first != now.first) ++changes;
+    }
+    EXPECT_GT(changes, 0) << "the caret's pixel is among the changes";
   }
 }
 
@@ -128,9 +170,10 @@ class TimeLineTrackerTest : public testing::PlayerWindowTest {
   std::string TimeText() {
     return dynamic_cast<ui::Label*>(TControlsCollection::CurrentTimeLabel())->Text();
   }
+  // The tracker places the caret on whole pixels.
   float CaretXFor(int64_t ATime) {
-    return timeline::CaretXForTime(ATime, fDuration, Line()->X(), Line()->Width(),
-                                   Caret()->Width());
+    return timeline::CaretPixelXForTime(ATime, fDuration, Line()->X(), Line()->Width(),
+                                        Caret()->Width());
   }
 
   std::string fFile;
@@ -224,6 +267,30 @@ TEST_F(TimeLineTrackerTest, WindingForwardWhilePlayingEndsTheComposition) {
   EXPECT_EQ(Composition->CurrentTime(), Composition->Duration());
   Serve(300);
   EXPECT_EQ(nextTrack.load(), 1);
+}
+
+// The player is left paused while the application state says playing: every look of the
+// tracker finds the same position.
+TEST_F(TimeLineTrackerTest, APositionShowingTheSamePixelAndSecondsQueuesNoUpdate) {
+  Mount(kSecond);
+  CreateTimeLineTracker();
+  AppState.SetPlayState(psPlay);
+  ASSERT_TRUE(WaitUntil([this] { return Caret()->X() == CaretXFor(kSecond); }));
+  ui::Form* window = TControlsCollection::ActiveForm();
+  Caret()->SetX(kSentinelX);
+  Serve(100);
+  const auto paints = window->PaintCount();
+  for (int i = 0; i < 4; ++i) {
+    WakeTimeLineTrackers();
+    Serve(100);
+  }
+  EXPECT_EQ(Caret()->X(), kSentinelX) << "an update was queued for an unchanged position";
+  EXPECT_EQ(window->PaintCount(), paints);
+  // A position a pixel further is shown.
+  const int64_t further = kSecond + kSecond / 2;
+  Composition->SetCurrentTime(further);
+  WakeTimeLineTrackers();
+  EXPECT_TRUE(WaitUntil([this, further] { return Caret()->X() == CaretXFor(further); }));
 }
 
 TEST_F(TimeLineTrackerTest, AHeldTrackerLeavesNoCaretUpdateBehindAndMovesAgainWhenReleased) {
