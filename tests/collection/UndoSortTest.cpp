@@ -42,6 +42,15 @@ class UndoSortTest : public testing::PlayControlFixture {
   }
 
   fs::path Corner() { return Folder("corner"); }
+  // For the next case of a table: no files, no play list, no journal, no messages.
+  void StartAfresh() {
+    TPlayList::Clear();
+    fs::remove_all(Music());
+    fs::remove_all(Corner());
+    Corner();  // made again
+    fs::remove(TUndoJournal::FilePath());
+    fMessages.clear();
+  }
   ui::Control* TopLeft() { return TControlsCollection::TopLeftArea(); }
 
   void ClickCorner() {
@@ -74,11 +83,7 @@ TEST_F(UndoSortTest, AMovedFileComesBackUnderItsOldOrAFreeNameAtItsPlaceAndPlays
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TPlayList::Clear();
-    fs::remove_all(Music());
-    fs::remove_all(Corner());
-    Corner();                              // made again
-    fs::remove(TUndoJournal::FilePath());  // nothing left from the case before
+    StartAfresh();
     const std::vector<std::string> files = MakePlayList({"a.mp3", "b.mp3", "c.mp3"});
     if (c.CornerHoldsTheName) std::ofstream(Corner() / "b.mp3") << "someone else's song";
     AppState.btCopyMode = kCopyModeMove;
@@ -145,11 +150,7 @@ TEST_F(UndoSortTest, ACopyIsDeletedOnlyWhileUnchanged) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    TPlayList::Clear();
-    fs::remove_all(Music());
-    fs::remove_all(Corner());
-    Corner();  // made again
-    fMessages.clear();
+    StartAfresh();
     const std::vector<std::string> files = MakePlayList({"a.mp3", "b.mp3"});
     AppState.btCopyMode = kCopyModeCopy;
     Start(files[0], psPlay);
