@@ -28,6 +28,7 @@
 #include "remote/RemoteControl.h"
 #include "system/UpdateLeftovers.h"
 #include "views/ColorScheme.h"
+#include "views/GlowingThread.h"
 #include "views/HintWindow.h"
 #include "views/MainFormLayout.h"
 #include "views/MainMenus.h"
@@ -72,6 +73,7 @@ const TMainFormStep TfrmMain::kStartUpSteps[] = {
        // A file that ends while playing steps to the next one, as the next button does.
        TMediaCompositionTrackingThread::SetNextTrackAction(NextTrackClickDetected); }},
     {"voice player", [](TfrmMain&) { CreateVoicePlayer(); }},
+    {"glow listener", [](TfrmMain&) { CreateGlowListener(); }},
     {"play list", [](TfrmMain&) {
        TPlayList::Init();
        // Switching duplicate mode on reduces the play list to its groups of equal content.
@@ -137,6 +139,7 @@ const TMainFormStep TfrmMain::kShutdownSteps[] = {
        FreeComposition(); }},
     {"hint timers stopped", [](TfrmMain& W) { StopHints(&W); }},
     {"parameter catcher stopped", [](TfrmMain&) { StopParamCatcher(); }},
+    {"glow listener freed", [](TfrmMain&) { FreeGlowListener(); }},
     {"voice player freed", [](TfrmMain&) { FreeVoicePlayer(); }},
     {"play list freed", [](TfrmMain&) { TPlayList::UnInit(); }},
     {"logger shut down", [](TfrmMain&) { StopProgramLogger(); }},

@@ -1,30 +1,22 @@
 #include "views/MainMenus.h"
 
-#include <atomic>
 #include <memory>
 
 #include "app/AppState.h"
-#include "framework/ThreadExt.h"
-#include "framework/ThreadFactory.h"
 #include "interaction/ControlsCollection.h"
 #include "interaction/TargetPaths.h"
 #include "platform/FileSystem.h"
-#include "platform/MainThread.h"
 #include "platform/MessageBox.h"
-#include "platform/Thread.h"
 #include "platform/ui/Dialogs.h"
 #include "playback/StringFunctions.h"
 #include "views/ColorScheme.h"
+#include "views/GlowingThread.h"
 
 namespace tunesorter {
 
 namespace {
 
 TMainMenus* gInstance = nullptr;
-
-// Each glow of "Go to this folder" gets a number; only the latest one switches the light off,
-// so a second glow started during the first lasts its full time.
-std::atomic<uint64_t> gGlowGeneration{0};
 
 void RunHook(const TMainMenuHooks::TProc& AProc) {
   if (AProc) AProc();
@@ -202,27 +194,8 @@ void TMainMenus::miGotoThisFolderClick() {
     AppState.sComposition.clear();
     if (MainMenuHooks().OpenFolder) MainMenuHooks().OpenFolder(path, paRemember);
   } else {
-    GlowCannotExecute(area);
+    StartGlow(area, CannotExecuteColor(), kGlowSeconds);
   }
-}
-
-void TMainMenus::GlowCannotExecute(ui::Control* AArea) {
-  const int block = TControlsCollection::ControlToBlock(AArea);
-  TControlsCollection::SetLighter(AArea, CannotExecuteColor(), true);
-  const uint64_t generation = ++gGlowGeneration;
-  // The worker belongs to the active window's factory, so the window stays until the light
-  // is off again; the control is looked up afresh by its block when the time is up.
-  TControlsCollection::ActiveThreadFactory().CreateFreeOnTerminateThread(
-      [block, generation](TThreadExt* AThread) {
-        for (int waited = 0; waited < kGlowMs && !AThread->Terminated(); waited += 50)
-          Thread::Sleep(50);
-        MainThread::Synchronize([block, generation] {
-          if (generation != gGlowGeneration) return;
-          if (ui::Control* area = TControlsCollection::BlockControl(block))
-            TControlsCollection::SetLighter(area, CannotExecuteColor(), false);
-        });
-      },
-      false);
 }
 
 void TMainMenus::miSetEmptyDestinationClick() {

@@ -17,6 +17,7 @@
 //
 // Threading: main thread only.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -51,8 +52,8 @@ class TMainMenus final : public ui::Component {
  public:
   static constexpr const char* kComponentName = "MainMenus";
   static constexpr const char* kChooseFolderCaption = "Choose folder:";
-  // How long "Go to this folder" makes a target area without folder glow.
-  static constexpr int kGlowMs = 2000;
+  // How long (seconds) "Go to this folder" makes a target area without folder glow.
+  static constexpr uint16_t kGlowSeconds = 2;
 
   TMainMenus();
   ~TMainMenus() override;
@@ -103,8 +104,6 @@ class TMainMenus final : public ui::Component {
   // The target area of the active window that the settings menu was opened for; none for
   // the play button or a tag out of range.
   ui::Control* TaggedArea();
-  // Lights AArea in the cannot-execute colour for kGlowMs.
-  void GlowCannotExecute(ui::Control* AArea);
 
   ui::PopupMenu fSettings{"pmSettings"};
   ui::PopupMenu fInfoPanel{"pmInfoPanel"};

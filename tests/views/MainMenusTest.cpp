@@ -19,6 +19,7 @@
 #include "support/PlayerWindow.h"
 #include "support/SolidPng.h"
 #include "views/ColorScheme.h"
+#include "views/GlowingThread.h"
 #include "views/HintWindow.h"
 #include "views/SchemeFile.h"
 
@@ -54,6 +55,7 @@ class MainMenusTest : public testing::PlayerWindowTest {
       fOpened.push_back(AFolder + "|" + std::to_string(AAction));
     };
     MainMenuHooks().SaveSettings = [] { SaveConfig(); };
+    CreateGlowListener();  // a glow ends by the listener's message
     fMenus = &TMainMenus::Create(Window());
     fMenus->BuildSchemeMenu([](const std::string& AText) { ADD_FAILURE() << AText; });
     fPreviousChooser =
@@ -67,6 +69,7 @@ class MainMenusTest : public testing::PlayerWindowTest {
          {"pmSettings", "pmInfoPanel", "pmActivateRC", "pmEnableRolldownOnStart"})
       fMenus->MenuByName(name)->Close();
     ui::SetChooseFolderHook(fPreviousChooser);
+    FreeGlowListener();
     MainMenuHooks() = {};
     TColorScheme::SetFacesFolder({});
     PlayerWindowTest::TearDown();
