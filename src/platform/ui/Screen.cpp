@@ -14,6 +14,14 @@ RectF DesktopRect() {
           static_cast<float>(r.left() + r.width()), static_cast<float>(r.top() + r.height())};
 }
 
+RectF ScreenRect() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {0, 0, 1024, 768};
+  const QRect r = screen->geometry();
+  return {static_cast<float>(r.left()), static_cast<float>(r.top()),
+          static_cast<float>(r.left() + r.width()), static_cast<float>(r.top() + r.height())};
+}
+
 PointF CursorPos() {
   const QPoint p = QCursor::pos();
   return {static_cast<float>(p.x()), static_cast<float>(p.y())};

@@ -8,6 +8,8 @@ namespace tunesorter::ui {
 
 // The primary screen's available area (without panels), in screen pixels.
 RectF DesktopRect();
+// The primary screen's whole area (panels included), in screen pixels.
+RectF ScreenRect();
 // The mouse cursor's position on the screen.
 PointF CursorPos();
 // Moves the mouse cursor (used by tests on the offscreen platform).
