@@ -32,6 +32,8 @@
 #include "views/HintWindow.h"
 #include "views/MainFormLayout.h"
 #include "views/MainMenus.h"
+#include "views/TrayIcon.h"
+#include "views/TrayMenu.h"
 
 namespace tunesorter {
 
@@ -79,6 +81,7 @@ const TMainFormStep TfrmMain::kStartUpSteps[] = {
        // Switching duplicate mode on reduces the play list to its groups of equal content.
        TControlFunctions::SetLeaveOnlyDuplicatesHook(LeaveOnlyDuplicates); }},
     {"colour scheme menu", [](TfrmMain&) { TMainMenus::Instance()->BuildSchemeMenu(); }},
+    {"tray menu", [](TfrmMain&) { BuildTrayMenu(); }},
     {"menu actions", [](TfrmMain&) { ConnectMenuActions(); }},
     {"position at 0", [](TfrmMain&) { SetCurrentTimeValue(0); }},
     {"volume at 0", [](TfrmMain&) { SetVolumeValue(0.0f); }},
@@ -102,7 +105,7 @@ const TMainFormStep TfrmMain::kStartUpSteps[] = {
        TControlFunctions::SetHighlights();
        TControlFunctions::SetHints(); }},
     {"sound picture", [](TfrmMain&) { ShowSoundPicture(); }},
-    {"roll-down without a tray icon", [](TfrmMain&) { MinimiseOnRollDown(); }},
+    {"tray icon", [](TfrmMain&) { CreateTrayIcon(); }},
     {"remote-control indicator hidden", [](TfrmMain& W) {
        if (ui::Control* remote = TControlsCollection::RemoteControlIndicator(&W))
          remote->SetVisible(false); }},
@@ -137,9 +140,13 @@ const TMainFormStep TfrmMain::kShutdownSteps[] = {
     {"composition freed", [](TfrmMain&) {
        TMediaCompositionTrackingThread::SetNextTrackAction(nullptr);
        FreeComposition(); }},
+    {"tray menu freed", [](TfrmMain&) { FreeTrayMenu(); }},
     {"hint timers stopped", [](TfrmMain& W) { StopHints(&W); }},
+    {"tray icon freed", [](TfrmMain&) { FreeTrayIcon(); }},
     {"parameter catcher stopped", [](TfrmMain&) { StopParamCatcher(); }},
-    {"glow listener freed", [](TfrmMain&) { FreeGlowListener(); }},
+    {"scheme pictures and glow listener freed", [](TfrmMain&) {
+       SchemePictures = {};
+       FreeGlowListener(); }},
     {"voice player freed", [](TfrmMain&) { FreeVoicePlayer(); }},
     {"play list freed", [](TfrmMain&) { TPlayList::UnInit(); }},
     {"logger shut down", [](TfrmMain&) { StopProgramLogger(); }},

@@ -111,6 +111,15 @@ TfrmHint::~TfrmHint() {
   StopShowTimerThread();
 }
 
+void TfrmHint::Dress(const TMenuLook& ALook) {
+  SetBackgroundColor(ALook.Background);
+  fBorder->SetFillNone();
+  fBorder->SetStroke(ALook.Border, 1);
+  fBorder->SetOpacity(1);
+  fHintLabel->SetFont(ALook.Font);
+  fHintLabel->SetFontColor(ALook.Text);
+}
+
 void TfrmHint::SetShowTimerThread(std::unique_ptr<TShowTimerThread> AThread) {
   StopShowTimerThread();
   fShowTimerThread = std::move(AThread);
@@ -154,6 +163,7 @@ void ShowHint(ui::Control* AControl, bool AShow) {
   const std::string& text = hint->HintText();
   if (IsBlank(text)) return;
   const ui::PointF cursor = ui::CursorPos();
+  hint->Dress(MenuLookOfScheme());  // the active scheme's look
   ui::Label& label = hint->lblHint();
   label.SetText(text);
   const ui::Font& font = label.GetFont();

@@ -18,6 +18,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Shapes.h"
 #include "platform/ui/Text.h"
+#include "views/MenuLook.h"
 
 namespace tunesorter {
 
@@ -58,6 +59,8 @@ class TfrmHint final : public ui::Form {
   ui::Rectangle& rcBorder() { return *fBorder; }
   const std::string& HintText() const { return fHintText; }
   void SetHintText(std::string AText) { fHintText = std::move(AText); }
+  // Puts on the colours and the font of ALook: its background, its border and its text.
+  void Dress(const TMenuLook& ALook);
   TShowTimerThread* ShowTimerThread() const { return fShowTimerThread.get(); }
   void SetShowTimerThread(std::unique_ptr<TShowTimerThread> AThread);
   // Stops and frees the timer thread (Stop hints).

@@ -11,6 +11,9 @@
 #include "playback/StringFunctions.h"
 #include "views/ColorScheme.h"
 #include "views/GlowingThread.h"
+#include "views/MenuLook.h"
+#include "views/TrayIcon.h"
+#include "views/TrayMenu.h"
 
 namespace tunesorter {
 
@@ -136,6 +139,8 @@ bool TMainMenus::Open(const std::string& AMenu, int ATag, float AX, float AY,
   ui::PopupMenu* menu = MenuByName(AMenu);
   if (menu == nullptr) return false;
   if (menu == &fSettings) fSettings.SetTag(ATag);
+  // The guide can be opened once the program has one.
+  if (menu == &fInfoPanel) fInfoPanel.FindItem("miGuide")->SetEnabled(bool(MainMenuHooks().Guide));
   if (menu == &fActivateRC || menu == &fEnableRolldownOnStart) {
     std::string enabled = AEnabledItem;
     if (enabled.empty() && menu == &fActivateRC)
@@ -146,6 +151,7 @@ bool TMainMenus::Open(const std::string& AMenu, int ATag, float AX, float AY,
     for (int i = 0; i < menu->ItemCount(); ++i)
       menu->Item(i).SetEnabled(menu->Item(i).Name() == enabled);
   }
+  ui::SetMenuStyle(MenuStyleOf(MenuLookOfScheme()));  // the active scheme's look
   menu->Popup(AX, AY);
   return true;
 }
@@ -207,6 +213,7 @@ void TMainMenus::ChooseSchemeMenuItemClick(const ui::MenuItem& AItem) {
   const TSchemeMenuItem scheme{AItem.Text(), AItem.TagString(), AItem.Tag()};
   TColorSchemeMenu::Choose(scheme, *TControlsCollection::ActiveForm(),
                            [](const std::string& AName) { AppState.sColorScheme = AName; });
+  SetTrayIconScheme(AppState.sColorScheme);
 }
 
 void TMainMenus::SetEnableRCOnStart(bool AEnable) {
@@ -221,6 +228,11 @@ void TMainMenus::SetEnableRolldownOnStart(bool AEnable) {
 
 bool OpenMainMenu(const std::string& AMenu, int ATag, float AX, float AY,
                   const std::string& AEnabledItem) {
+  if (AMenu == kTrayMenuName) {
+    if (TrayMenu() == nullptr) return false;
+    OpenTrayMenu(ui::Nearest(AX), ui::Nearest(AY));
+    return true;
+  }
   TMainMenus* menus = TMainMenus::Instance();
   return menus != nullptr && menus->Open(AMenu, ATag, AX, AY, AEnabledItem);
 }

@@ -83,6 +83,7 @@ class TMainMenus final : public ui::Component {
   void SetAdminItemsVisible(bool AVisible);
 
   // Opens menu AMenu at the screen point (AX, AY). pmSettings gets ATag first. For
+  // pmInfoPanel "Guide" is enabled when MainMenuHooks().Guide is set. For
   // pmActivateRC and pmEnableRolldownOnStart only the item named AEnabledItem is enabled;
   // without one, the item that changes the saved switch is. Returns false for an unknown
   // menu name.
@@ -112,8 +113,12 @@ class TMainMenus final : public ui::Component {
   TMenuImageList fMenuImageList;
 };
 
-// Opens a menu of the main window (see TMainMenus::Open); false when there are no menus or
-// the name is unknown. The right-click handling's way in.
+// The name under which the right-click handling asks for the tray menu.
+inline constexpr const char* kTrayMenuName = "TrayMenu";
+
+// Opens a menu of the main window (see TMainMenus::Open), or the tray menu at (AX, AY) for
+// kTrayMenuName; false when there are no menus, no tray menu or the name is unknown. The
+// right-click handling's way in.
 bool OpenMainMenu(const std::string& AMenu, int ATag, float AX, float AY,
                   const std::string& AEnabledItem = {});
 

@@ -50,4 +50,17 @@ TMenuLook MenuLookOfScheme() {
   return MenuLookOf(SchemeColors());
 }
 
+ui::MenuStyle MenuStyleOf(const TMenuLook& ALook) {
+  ui::MenuStyle style;
+  style.Background = ALook.Background;
+  style.Text = ALook.Text;
+  style.DisabledText = ALook.DisabledText;
+  style.Highlight = ALook.Hover;
+  style.Separator = ALook.Separator;
+  style.Border = ALook.Border;
+  style.FontFamily = ALook.Font.Family;
+  style.FontSize = ALook.Font.Size;
+  return style;
+}
+
 }  // namespace tunesorter

@@ -6,6 +6,7 @@
 //
 // Threading: pure functions; MenuLookOfScheme reads the scheme colours (any thread).
 
+#include "platform/ui/PopupMenu.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Types.h"
 #include "views/SchemeFile.h"
@@ -33,5 +34,7 @@ bool IsLightColor(ui::Color AColor);
 TMenuLook MenuLookOf(const TSchemeColors& AColors);
 // The look of the active scheme.
 TMenuLook MenuLookOfScheme();
+// The toolkit's menus in ALook: the item under the mouse in its hover colour.
+ui::MenuStyle MenuStyleOf(const TMenuLook& ALook);
 
 }  // namespace tunesorter

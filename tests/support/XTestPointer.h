@@ -51,6 +51,12 @@ class Pointer {
   Window FindWindow(const std::string& ATitle, int AWidth = -1) {
     return Find(DefaultRootWindow(fDisplay), ATitle, AWidth);
   }
+  // The size of AWindow, or nothing when it has gone.
+  std::optional<std::pair<int, int>> Size(Window AWindow) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(fDisplay, AWindow, &attributes)) return std::nullopt;
+    return std::make_pair(attributes.width, attributes.height);
+  }
   // The place of AWindow's top-left corner on the screen.
   std::optional<std::pair<int, int>> Place(Window AWindow) {
     int x = 0, y = 0;

@@ -341,6 +341,7 @@ TEST_F(MainMenusTest, ItemsServedElsewhereCallTheirHooksAndTheMenusGoWithTheWind
   EXPECT_FALSE(Pick(0, "miAddRegisterKey"));  // hidden until the start-up allows it
   fMenus->SetAdminItemsVisible(true);
   EXPECT_TRUE(Pick(0, "miAddRegisterKey"));
+  ASSERT_TRUE(OpenMainMenu("pmInfoPanel", 0, 10, 10));
   EXPECT_TRUE(fMenus->pmInfoPanel().TriggerItem("miGuide"));
   EXPECT_FALSE(fMenus->pmInfoPanel().TriggerItem("miVersion"));  // disabled: no newer version
   fMenus->SetVersionEnabled(true);
@@ -362,6 +363,11 @@ TEST_F(MainMenusTest, ItemsServedElsewhereCallTheirHooksAndTheMenusGoWithTheWind
   }
   EXPECT_EQ(called, (std::vector<std::string>{"undo", "undo"}));
   hooks = {};
+  // Without a guide the item cannot be picked.
+  ASSERT_TRUE(OpenMainMenu("pmInfoPanel", 0, 10, 10));
+  EXPECT_FALSE(fMenus->pmInfoPanel().FindItem("miGuide")->Enabled());
+  EXPECT_FALSE(fMenus->pmInfoPanel().TriggerItem("miGuide"));
+  EXPECT_EQ(called.size(), 4u);
 
   // Removing the component (as destroying the window does) removes the menus.
   fMenus->pmSettings().Close();

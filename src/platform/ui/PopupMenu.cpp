@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 #include <cmath>
+#include <mutex>
 
 #include "platform/ui/PictureAccess.h"
 
@@ -13,16 +14,34 @@ namespace tunesorter::ui {
 
 namespace {
 
-// A plain dark look that sits well with the schemes' dark, warm pictures.
-constexpr const char* kMenuStyle =
-    "QMenu { background-color: #26221d; color: #eadfc8; border: 1px solid #7a6240;"
-    " padding: 4px 0px; font-size: 13px; }"
-    "QMenu::item { padding: 5px 22px 5px 10px; background: transparent; }"
-    "QMenu::item:selected { background-color: #5c4a2e; color: #fff6e2; }"
-    "QMenu::item:disabled { color: #7d7468; }"
-    "QMenu::icon { padding-left: 6px; }"
-    "QMenu::separator { height: 1px; background: #5a4a34; margin: 4px 8px; }"
-    "QMenu::right-arrow { width: 8px; height: 8px; }";
+std::mutex gStyleLock;
+MenuStyle gStyle;
+
+QString Rgb(Color AColor) {
+  return QStringLiteral("#%1").arg(AColor & 0xFFFFFFu, 6, 16, QLatin1Char('0'));
+}
+
+// The style sheet of the current menu style.
+QString StyleSheet() {
+  MenuStyle style;
+  {
+    std::lock_guard lock(gStyleLock);
+    style = gStyle;
+  }
+  QString font = QStringLiteral("font-size: %1pt;").arg(static_cast<double>(style.FontSize));
+  if (!style.FontFamily.empty())
+    font += QStringLiteral(" font-family: \"%1\";").arg(QString::fromStdString(style.FontFamily));
+  return QStringLiteral(
+             "QMenu { background-color: %1; color: %2; border: 1px solid %3; padding: 4px 0px; %4 }"
+             "QMenu::item { padding: 5px 22px 5px 10px; background: transparent; }"
+             "QMenu::item:selected { background-color: %5; color: %2; }"
+             "QMenu::item:disabled { color: %6; }"
+             "QMenu::icon { padding-left: 6px; }"
+             "QMenu::separator { height: 1px; background: %7; margin: 4px 8px; }"
+             "QMenu::right-arrow { width: 8px; height: 8px; }")
+      .arg(Rgb(style.Background), Rgb(style.Text), Rgb(style.Border), font, Rgb(style.Highlight),
+           Rgb(style.DisabledText), Rgb(style.Separator));
+}
 
 // Menu texts are shown as they are: an '&' is no mnemonic marker.
 QString MenuText(const std::string& AText) {
@@ -38,6 +57,16 @@ QAction* FindAction(QMenu& AMenu, const std::string& AName) {
 
 }  // namespace
 
+void SetMenuStyle(const MenuStyle& AStyle) {
+  std::lock_guard lock(gStyleLock);
+  gStyle = AStyle;
+}
+
+MenuStyle CurrentMenuStyle() {
+  std::lock_guard lock(gStyleLock);
+  return gStyle;
+}
+
 struct PopupMenu::Impl {
   std::unique_ptr<QMenu> Menu;
 
@@ -47,7 +76,7 @@ struct PopupMenu::Impl {
     if (!impl.Menu) {
       impl.Menu = std::make_unique<QMenu>();
       impl.Menu->setObjectName(QString::fromStdString(AOwner.fName));
-      impl.Menu->setStyleSheet(QString::fromLatin1(kMenuStyle));
+      impl.Menu->setStyleSheet(StyleSheet());
       PopupMenu* owner = &AOwner;
       QObject::connect(impl.Menu.get(), &QMenu::aboutToShow, impl.Menu.get(), [owner] {
         if (owner->fOnPopup) owner->fOnPopup(*owner);
@@ -60,6 +89,8 @@ struct PopupMenu::Impl {
   // Rebuilds the toolkit's actions of AOwner (and of its submenus) from the items.
   static void Sync(PopupMenu& AOwner) {
     QMenu& menu = MenuOf(AOwner);
+    const QString style = StyleSheet();
+    if (menu.styleSheet() != style) menu.setStyleSheet(style);
     for (QAction* action : menu.actions()) {
       menu.removeAction(action);
       // Deleted later: the action may be the one whose click is being handled right now.

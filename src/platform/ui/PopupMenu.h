@@ -15,10 +15,27 @@
 #include <vector>
 
 #include "platform/ui/Picture.h"
+#include "platform/ui/Types.h"
 
 namespace tunesorter::ui {
 
 class PopupMenu;
+
+// The colours and the font every popup menu wears.
+struct MenuStyle {
+  Color Background = 0xFF26221D;
+  Color Text = 0xFFEADFC8;
+  Color DisabledText = 0xFF7D7468;
+  Color Highlight = 0xFF5C4A2E;
+  Color Separator = 0xFF5A4A34;
+  Color Border = 0xFF7A6240;
+  std::string FontFamily;  // empty: the application's font
+  float FontSize = 10;     // points
+  bool operator==(const MenuStyle&) const = default;
+};
+// Sets the look of every popup menu; a menu shows it from its next opening.
+void SetMenuStyle(const MenuStyle& AStyle);
+MenuStyle CurrentMenuStyle();
 
 class MenuItem {
  public:
