@@ -364,10 +364,11 @@ TEST_F(MainMenusTest, ItemsServedElsewhereCallTheirHooksAndTheMenusGoWithTheWind
   EXPECT_EQ(called, (std::vector<std::string>{"undo", "undo"}));
   hooks = {};
   // Without a guide the item cannot be picked.
+  const size_t calls = called.size();
   ASSERT_TRUE(OpenMainMenu("pmInfoPanel", 0, 10, 10));
   EXPECT_FALSE(fMenus->pmInfoPanel().FindItem("miGuide")->Enabled());
   EXPECT_FALSE(fMenus->pmInfoPanel().TriggerItem("miGuide"));
-  EXPECT_EQ(called.size(), 4u);
+  EXPECT_EQ(called.size(), calls);
 
   // Removing the component (as destroying the window does) removes the menus.
   fMenus->pmSettings().Close();

@@ -6,20 +6,24 @@
 
 namespace tunesorter::ui {
 
+namespace {
+
+RectF RectOf(const QRect& ARect) {
+  return {static_cast<float>(ARect.left()), static_cast<float>(ARect.top()),
+          static_cast<float>(ARect.left() + ARect.width()),
+          static_cast<float>(ARect.top() + ARect.height())};
+}
+
+}  // namespace
+
 RectF DesktopRect() {
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return {0, 0, 1024, 768};
-  const QRect r = screen->availableGeometry();
-  return {static_cast<float>(r.left()), static_cast<float>(r.top()),
-          static_cast<float>(r.left() + r.width()), static_cast<float>(r.top() + r.height())};
+  return screen ? RectOf(screen->availableGeometry()) : RectF{0, 0, 1024, 768};
 }
 
 RectF ScreenRect() {
   QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return {0, 0, 1024, 768};
-  const QRect r = screen->geometry();
-  return {static_cast<float>(r.left()), static_cast<float>(r.top()),
-          static_cast<float>(r.left() + r.width()), static_cast<float>(r.top() + r.height())};
+  return screen ? RectOf(screen->geometry()) : RectF{0, 0, 1024, 768};
 }
 
 PointF CursorPos() {
