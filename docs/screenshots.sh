@@ -6,7 +6,10 @@
 # painted desktop, on a folder of generated compositions, without sound; the pointer is moved
 # and pressed through the XTest extension. The remote control (screenshot-remote.png): the
 # player started with the listener on and a client connected over loopback, the indicator green.
-# `bash docs/screenshots.sh remote` takes only that one.
+# `bash docs/screenshots.sh remote` takes only that one. The menus (screenshot-menus-<scheme>.png,
+# `bash docs/screenshots.sh menus`): in each scheme, side by side, the tray menu opened from the
+# icon in a real tray (trayer) with its "Control" sub-menu, the play button's settings menu, and
+# the hint of a corner.
 # Needs what scripts/install-deps.sh installs, a C compiler, and a build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -124,6 +127,56 @@ remote_shot() {
   exec 3>&-
   stop
 }
+menus_shot() {
+  trayer --edge bottom --align right --widthtype request --height 28 --SetDockType false \
+    >/dev/null 2>&1 &
+  pids+=($!)
+  sleep 1
+  for scheme in Steampunk Obsidian Porcelain; do
+    start "$scheme"
+    # The tray menu: a right click on the icon (the tray's panel holds it alone), then a click
+    # on "Control" opens the sub-menu; the pointer stays over it.
+    x move $((width - 13)) $((height - 14))
+    sleep 0.3
+    x down 3
+    x up 3
+    sleep 0.6
+    x move $((width - 110)) $((height - 14 - 85 + 17))
+    sleep 0.2
+    x down 1
+    x up 1
+    sleep 0.3
+    x move $((width - 110 - 100)) $((height - 14 - 85 + 17 - 120 + 60))
+    sleep 0.6
+    import -window root -crop 380x300+$((width - 380))+$((height - 300)) +repage "$work/tray.png"
+    x move 5 5
+    sleep 2.5
+    # The play button's settings menu and its scheme submenu.
+    x move $((left + 410)) $((top + 226))
+    sleep 0.3
+    x down 3
+    x up 3
+    sleep 0.6
+    x move $((left + 440)) $((top + 226 + 58))
+    sleep 0.8
+    import -window root -crop 420x300+$((left + 390))+$((top + 200)) +repage "$work/settings.png"
+    xdotool key Escape
+    sleep 0.2
+    xdotool key Escape
+    # The hint of the top-left corner: the folder bound to it.
+    x move $((left + 60)) $((top + 45))
+    sleep 1
+    import -window root -crop 440x300+$((left))+$((top)) +repage "$work/hint.png"
+    convert "$work/tray.png" "$work/settings.png" "$work/hint.png" -background '#2e3440' \
+      -gravity center +append "$root/docs/screenshot-menus-$scheme.png"
+    stop
+  done
+}
+if [ "$only" = menus ]; then
+  menus_shot
+  echo "written: docs/screenshot-menus-{Steampunk,Obsidian,Porcelain}.png"
+  exit 0
+fi
 if [ "$only" = remote ]; then
   remote_shot
   echo "written: docs/screenshot-remote.png"
