@@ -4,10 +4,10 @@
 set -euo pipefail
 
 BUILD_PKGS=(build-essential cmake ninja-build pkg-config qt6-base-dev
-  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libzip-dev zlib1g-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev libzip-dev zlib1g-dev libtag1-dev
   libgtest-dev libgmock-dev libbenchmark-dev libx11-dev libxtst-dev
   clang-14 libclang-rt-14-dev llvm-14)  # clang with libFuzzer and the symbolizer: the fuzz build
-RUN_PKGS=(gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
+RUN_PKGS=(libtag1v5 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gstreamer1.0-libav gstreamer1.0-tools xvfb xauth xdotool imagemagick xcompmgr
   trayer)  # a stand-alone XEmbed tray: the tray icon's whole-program test
 # Only the benchmarks use these (bench/duplicates compares against jdupes); no test needs them.

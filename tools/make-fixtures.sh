@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Makes the small audio files of the media tests: two seconds of a 440 Hz sine in each
-# supported format, a damaged file and an empty file with audio extensions.
+# supported format, a damaged file and an empty file with audio extensions, and the tagged
+# copies of the tones that tools/tag-fixtures.cpp writes with TagLib.
 #   tools/make-fixtures.sh [output folder]      (default: tests/fixtures)
 # Longer files for the benchmarks (the format follows the extension: mp3, flac, wav, wma):
 #   tools/make-fixtures.sh --long SECONDS FILE
 # Needs gst-launch-1.0 with audiotestsrc, lamemp3enc (gstreamer1.0-plugins-ugly), flacenc and
-# wavenc (gstreamer1.0-plugins-good), avenc_wmav2 and avmux_asf (gstreamer1.0-libav).
+# wavenc (gstreamer1.0-plugins-good), avenc_wmav2 and avmux_asf (gstreamer1.0-libav), and a C++
+# compiler with libtag1-dev for the tagged copies.
 set -euo pipefail
 
 launch() { gst-launch-1.0 -q "$@" >/dev/null; }
@@ -46,4 +48,10 @@ mkdir -p "$dir"
 # Text where audio should be: no decoder recognises it.
 for i in $(seq 1 64); do echo "This file only pretends to be audio ($i)."; done >"$dir/damaged.mp3"
 : >"$dir/empty.flac"
+writer=$(mktemp)
+trap 'rm -f "$writer"' EXIT
+# shellcheck disable=SC2046
+c++ -std=c++20 -O1 "$(dirname "$0")/tag-fixtures.cpp" $(pkg-config --cflags --libs taglib) \
+  -o "$writer"
+"$writer" "$dir"
 ls -l "$dir"

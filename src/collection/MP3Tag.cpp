@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "collection/FileTags.h"
 #include "collection/Text.h"
 #include "platform/FileSystem.h"
 #include "system/FileInfo.h"
@@ -21,19 +22,16 @@ std::string BareName(const std::string& AFileName) {
   return name;
 }
 
-std::string Cut(std::string AText, size_t AWidth) {
-  if (AText.size() > AWidth) AText.resize(AWidth);
-  return AText;
-}
-
 // A text field of the block: up to the first NUL (the padding of the format; what follows it
-// is left-over bytes, not text), without trailing spaces. The bytes are code page 1252 text.
+// is left-over bytes, not text), without trailing spaces, as UTF-8. The bytes are code page
+// 1252 text, one character each.
 std::string TagField(const char* ABlock, size_t AOffset, size_t ALength, size_t AWidth) {
   std::string_view field(ABlock + AOffset, ALength);
   const size_t nul = field.find('\0');
   if (nul != std::string_view::npos) field = field.substr(0, nul);
   while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-  return Cut(std::string(field), AWidth);
+  if (field.size() > AWidth) field = field.substr(0, AWidth);
+  return AnsiToUtf8(field);
 }
 
 }  // namespace
@@ -60,19 +58,21 @@ bool ReadMP3Tag(TMP3Tag& AEntry, const std::string& AFileName) {
   AEntry.LastAccessed = info.LastAccessed();
   AEntry.LastWritten = info.LastWritten();
   AEntry.FileName = AFileName;
-  AEntry.Title = Cut(Utf8ToAnsi(BareName(AFileName)), kTitleWidth);
+  AEntry.Title = CutText(BareName(AFileName), kTitleWidth);
   AEntry.Artist = "Unknown";
   AEntry.Album = "Unknown";
   AEntry.Year.clear();
   AEntry.Comment.clear();
   AEntry.Genre = kNoGenre;
   AEntry.Track = 0;
-  if (!opened || st.Size < kTagSize) return false;
+  if (!opened) return false;
 
   char block[kTagSize];
-  if (file.ReadAt(st.Size - kTagSize, block, kTagSize) != static_cast<int64_t>(kTagSize))
-    return false;
-  if (std::memcmp(block, "TAG", 3) != 0) return false;
+  const bool hasBlock =
+      st.Size >= kTagSize &&
+      file.ReadAt(st.Size - kTagSize, block, kTagSize) == static_cast<int64_t>(kTagSize) &&
+      std::memcmp(block, "TAG", 3) == 0;
+  if (!hasBlock) return ReadFileTags(file, st.Size, AFileName, AEntry);
   AEntry.Title = TagField(block, 3, 30, kTitleWidth);
   AEntry.Artist = TagField(block, 33, 30, kArtistWidth);
   AEntry.Album = TagField(block, 63, 30, kAlbumWidth);

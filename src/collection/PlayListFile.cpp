@@ -19,11 +19,11 @@ bool IsAscii(std::string_view AText) {
   return true;
 }
 
-// Writes AText as a string field; AIsAnsi tells code page 1252 text from UTF-8. ASCII text,
-// by far the most common, is widened in place without an intermediate string.
-void WriteText(ByteStream& AStream, std::string_view AText, bool AIsAnsi) {
+// Writes the UTF-8 text AText as a string field. ASCII text, by far the most common, is widened
+// in place without an intermediate string.
+void WriteText(ByteStream& AStream, std::string_view AText) {
   if (!IsAscii(AText)) {
-    Ops::Write(AStream, AIsAnsi ? AnsiToUtf16(AText) : Utf8ToWide(AText));
+    Ops::Write(AStream, Utf8ToWide(AText));
     return;
   }
   const size_t length = std::min(AText.size(), Ops::kMaxStringLength);
@@ -54,10 +54,9 @@ int64_t ReadRawText(ByteStream& AStream, int64_t APosition, std::string_view& AB
   return AStream.Position();
 }
 
-// The text of a field's UTF-16LE bytes: UTF-8, or code page 1252 cut to AWidth.
+// The text of a field's UTF-16LE bytes as UTF-8, cut to AWidth characters.
 // AExact is cleared unless writing the text back gives the same bytes.
-std::string FieldText(std::string_view ABytes, bool AIsAnsi, bool& AExact,
-                      size_t AWidth = std::string::npos) {
+std::string FieldText(std::string_view ABytes, bool& AExact, size_t AWidth = std::string::npos) {
   // ASCII, by far the most common, is narrowed in one pass; anything else is converted.
   std::string text(ABytes.size() / 2, '\0');
   bool ascii = true;
@@ -74,10 +73,10 @@ std::string FieldText(std::string_view ABytes, bool AIsAnsi, bool& AExact,
     for (size_t i = 0; i < wide.size(); ++i)
       wide[i] = static_cast<char16_t>(static_cast<unsigned char>(ABytes[2 * i]) |
                                       (static_cast<unsigned char>(ABytes[2 * i + 1]) << 8));
-    text = AIsAnsi ? Utf16ToAnsi(wide) : WideToUtf8(wide);
+    text = WideToUtf8(wide);
     AExact = false;  // not worth proving for the rare text beyond ASCII
-  }
-  if (text.size() > AWidth) {
+    if (AWidth != std::string::npos) text = CutText(text, AWidth);
+  } else if (text.size() > AWidth) {
     text.resize(AWidth);
     AExact = false;
   }
@@ -89,15 +88,15 @@ struct RawTexts {
   std::string_view FileName, Title, Artist, Album, Year, Comment, Hash;
 };
 
-// Puts the string fields into AEntry, each cut to the width of its tag field.
+// Puts the string fields into AEntry, each tag text cut to the width of its field.
 void SetTexts(TMP3Tag& AEntry, const RawTexts& ATexts, bool& AExact) {
-  AEntry.FileName = FieldText(ATexts.FileName, false, AExact);
-  AEntry.Title = FieldText(ATexts.Title, true, AExact, kTitleWidth);
-  AEntry.Artist = FieldText(ATexts.Artist, true, AExact, kArtistWidth);
-  AEntry.Album = FieldText(ATexts.Album, true, AExact, kAlbumWidth);
-  AEntry.Year = FieldText(ATexts.Year, true, AExact, kYearWidth);
-  AEntry.Comment = FieldText(ATexts.Comment, true, AExact, kCommentWidth);
-  AEntry.Hash = FieldText(ATexts.Hash, false, AExact);
+  AEntry.FileName = FieldText(ATexts.FileName, AExact);
+  AEntry.Title = FieldText(ATexts.Title, AExact, kTextWidth);
+  AEntry.Artist = FieldText(ATexts.Artist, AExact, kTextWidth);
+  AEntry.Album = FieldText(ATexts.Album, AExact, kTextWidth);
+  AEntry.Year = FieldText(ATexts.Year, AExact, kYearWidth);
+  AEntry.Comment = FieldText(ATexts.Comment, AExact, kTextWidth);
+  AEntry.Hash = FieldText(ATexts.Hash, AExact);
 }
 
 // Reads the fields of the records straight from the bytes of the whole file (the stream
@@ -172,15 +171,15 @@ class RecordReader {
 }  // namespace
 
 int64_t WriteMP3TagRecord(ByteStream& AStream, const TMP3Tag& AEntry) {
-  WriteText(AStream, AEntry.FileName, false);
-  WriteText(AStream, AEntry.Title, true);
-  WriteText(AStream, AEntry.Artist, true);
-  WriteText(AStream, AEntry.Album, true);
-  WriteText(AStream, AEntry.Year, true);
-  WriteText(AStream, AEntry.Comment, true);
+  WriteText(AStream, AEntry.FileName);
+  WriteText(AStream, AEntry.Title);
+  WriteText(AStream, AEntry.Artist);
+  WriteText(AStream, AEntry.Album);
+  WriteText(AStream, AEntry.Year);
+  WriteText(AStream, AEntry.Comment);
   Ops::Write(AStream, AEntry.Track);
   Ops::Write(AStream, AEntry.Genre);
-  WriteText(AStream, AEntry.Hash, false);
+  WriteText(AStream, AEntry.Hash);
   Ops::Write(AStream, AEntry.FileSize);
   Ops::Write(AStream, AEntry.CreationTime);
   Ops::Write(AStream, AEntry.LastAccessed);

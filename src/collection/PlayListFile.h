@@ -2,8 +2,8 @@
 // The records of the play list file "Tunesorter.mtf": no header, one record per entry in play
 // list order up to the end of the file. Fields in order: FileName, Title, Artist, Album, Year,
 // Comment (strings), Track, Genre (bytes), Hash (string), FileSize (32-bit), CreationTime,
-// LastAccessed, LastWritten (doubles). The 8-bit text fields are code page 1252 in memory and
-// UTF-16 in the file.
+// LastAccessed, LastWritten (doubles). The text fields are UTF-8 in memory and UTF-16 in the
+// file.
 
 #include <cstdint>
 #include <string>

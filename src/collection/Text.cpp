@@ -47,4 +47,21 @@ std::string AnsiToUtf8(std::string_view AText) {
   return WideToUtf8(AnsiToUtf16(AText));
 }
 
+std::string CutText(std::string_view AText, size_t ACharacters) {
+  size_t characters = 0;
+  size_t i = 0;
+  while (i < AText.size()) {
+    const uint8_t lead = static_cast<uint8_t>(AText[i]);
+    // The length of a well-formed sequence starting here, 1 for any other byte.
+    size_t length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    if (length > AText.size() - i) length = 1;
+    for (size_t k = 1; k < length; ++k)
+      if ((static_cast<uint8_t>(AText[i + k]) & 0xC0) != 0x80) length = 1;
+    if (characters == ACharacters) break;
+    ++characters;
+    i += length;
+  }
+  return std::string(AText.substr(0, i));
+}
+
 }  // namespace tunesorter

@@ -5,7 +5,6 @@
 
 #include "app/AppState.h"
 #include "collection/PlayList.h"
-#include "collection/Text.h"
 #include "framework/SerialCallLock.h"
 #include "framework/ThreadFactory.h"
 #include "interaction/Blocks.h"
@@ -77,7 +76,7 @@ TTitleTexts ComputeTitleTexts() {
   TTitleTexts texts;
   const std::string composition = AppState.sComposition;
   const TMP3Tag record = TPlayList::GetCurrentCompositionRecord(composition);
-  texts.Title = "Title: " + AnsiToUtf8(record.Title);
+  texts.Title = "Title: " + record.Title;
   texts.File = "File: " + composition;
   texts.Duration =
       TStringFunctions::GetHumanTime(Composition ? Composition->Duration() : 0, kMediaTimeScale);

@@ -38,9 +38,10 @@ TEST(MP3TagTest, TagCases) {
       // Version 1.0 with a 30-character comment: 29 of them, the 30th is read as the track.
       {"v10.mp3", body + TagBlock("T", "A", "L", "2001", std::string(29, 'c') + 'Z', 3), true, "T",
        "A", "L", "2001", std::string(29, 'c'), 'Z', 3},
-      // Trailing spaces go, code page 1252 bytes stay, bytes after the padding zero are junk.
+      // Trailing spaces go, code page 1252 bytes become UTF-8, bytes after the padding zero are
+      // junk.
       {"latin.mp3", body + TagBlock("Caf\xe9  ", std::string("Ab\0junk", 7), "\x80", "", "", 1),
-       true, "Caf\xe9", "Ab", "\x80", "", "", 0, 1},
+       true, "Caf\xc3\xa9", "Ab", "\xe2\x82\xac", "", "", 0, 1},
       // Shorter than 128 bytes, even if it starts like a tag: the defaults.
       {"short.mp3", TagBlock("T", "A", "L", "2001", "", 3).substr(0, 127), false, "short",
        "Unknown", "Unknown", "", "", 0, 255},
@@ -49,11 +50,11 @@ TEST(MP3TagTest, TagCases) {
       // Lower-case marker: no tag.
       {"lower.mp3", body + "tag" + TagBlock("T", "", "", "", "", 1).substr(3), false, "lower",
        "Unknown", "Unknown", "", "", 0, 255},
-      // A long name is cut to 30 characters; UTF-8 becomes code page 1252.
+      // A long name is cut to 30 characters, the two bytes of the first one count once.
       {"\xc3\xa9"
        "0123456789012345678901234567890123456789.wav",
        body, false,
-       "\xe9"
+       "\xc3\xa9"
        "01234567890123456789012345678",
        "Unknown", "Unknown", "", "", 0, 255},
   };

@@ -22,8 +22,8 @@ TMP3Tag KnownEntry() {
   entry.FileName = "/m/a.mp3";
   entry.Title = "";  // empty: the count 0 alone
   entry.Artist =
-      "\x80"
-      "b";  // the euro sign of code page 1252
+      "\xe2\x82\xac"
+      "b";  // the euro sign
   entry.Album = "";
   entry.Year = "1999";
   entry.Comment = "";
@@ -56,12 +56,18 @@ TEST(PlayListFileTest, KnownEntryIsWrittenByteForByte) {
             "000000000000f83f"    // CreationTime 1.5
             "0000000000000000"    // LastAccessed 0
             "000000000000f4bf");  // LastWritten -1.25
+  // And those bytes, as any earlier writer of the format left them, read as the same entry.
+  std::vector<TMP3Tag> read;
+  EXPECT_TRUE(DecodePlayListFile(bytes, read, 10));
+  EXPECT_EQ(read, std::vector<TMP3Tag>{KnownEntry()});
 }
 
 TEST(PlayListFileTest, RecordsReadBackEqual) {
   TMP3Tag second = KnownEntry();
   second.FileName = "/m/\xc3\xa9t\xc3\xa9/\xff\xfe odd.flac";  // UTF-8 and bytes that are not
-  second.Title = "T\xe9l\xe9";
+  second.Title = "\xd0\x97\xd0\xb2\xd0\xb5\xd0\xb7\xd0\xb4\xd0\xb0";  // Cyrillic
+  second.Artist = "\xe5\x9d\x82\xe6\x9c\xac \xf0\x9f\x98\x80";        // CJK, a surrogate pair
+  second.Comment = "T\xc3\xa9l\xc3\xa9";
   second.Hash = std::string(64, 'a') + "|1|2|3";
   second.FileSize = 123456;
   second.CreationTime = 45352.51429;
@@ -122,11 +128,11 @@ TEST(PlayListFileTest, OverlongStringKeepsTheFileReadable) {
 TEST(PlayListFileTest, TextFieldsAreCutToTheirWidthWhenRead) {
   ByteStream stream;
   TFileStreamOperations::Write(stream, u"/m/x.mp3");
-  TFileStreamOperations::Write(stream, std::u16string(40, u'T'));
-  TFileStreamOperations::Write(stream, std::u16string(31, u'A'));
-  TFileStreamOperations::Write(stream, std::u16string(31, u'L'));
+  TFileStreamOperations::Write(stream, std::u16string(300, u'T'));
+  TFileStreamOperations::Write(stream, std::u16string(256, u'\u0436'));  // Cyrillic
+  TFileStreamOperations::Write(stream, std::u16string(255, u'L'));
   TFileStreamOperations::Write(stream, std::u16string(u"19999"));
-  TFileStreamOperations::Write(stream, std::u16string(30, u'C'));
+  TFileStreamOperations::Write(stream, std::u16string(256, u'C'));
   TFileStreamOperations::Write(stream, uint8_t{1});
   TFileStreamOperations::Write(stream, uint8_t{2});
   TFileStreamOperations::Write(stream, std::u16string(u"\u4e2d"));
@@ -136,11 +142,13 @@ TEST(PlayListFileTest, TextFieldsAreCutToTheirWidthWhenRead) {
   const int64_t end = TFileStreamOperations::Write(stream, 3.0);
   TMP3Tag entry;
   EXPECT_EQ(ReadMP3TagRecord(stream, 0, entry), end);
-  EXPECT_EQ(entry.Title, std::string(30, 'T'));
-  EXPECT_EQ(entry.Artist, std::string(30, 'A'));
-  EXPECT_EQ(entry.Album, std::string(30, 'L'));
+  std::string artist;
+  for (int i = 0; i < 255; ++i) artist += "\xd0\xb6";
+  EXPECT_EQ(entry.Title, std::string(255, 'T'));
+  EXPECT_EQ(entry.Artist, artist);
+  EXPECT_EQ(entry.Album, std::string(255, 'L'));
   EXPECT_EQ(entry.Year, "1999");
-  EXPECT_EQ(entry.Comment, std::string(29, 'C'));
+  EXPECT_EQ(entry.Comment, std::string(255, 'C'));
   EXPECT_EQ(entry.Hash, "\xe4\xb8\xad");
   EXPECT_EQ(entry.LastWritten, 3.0);
 }
@@ -169,12 +177,12 @@ TEST(PlayListFileTest, ExactTellsWhetherWritingBackGivesTheSameBytes) {
   }
   // A title wider than its field is cut when read: not exact.
   TMP3Tag longTitle = plain;
-  longTitle.Title = std::string(31, 't');
+  longTitle.Title = std::string(256, 't');
   std::vector<TMP3Tag> read;
   bool exact = true;
   DecodePlayListFile(EncodePlayListFile({longTitle}), read, 65535, &exact);
   EXPECT_FALSE(exact);
-  EXPECT_EQ(read[0].Title, std::string(30, 't'));
+  EXPECT_EQ(read[0].Title, std::string(255, 't'));
   // Stopped by the limit: the records left out would be lost.
   DecodePlayListFile(EncodePlayListFile({plain, plain}), read, 1, &exact);
   EXPECT_FALSE(exact);
@@ -205,6 +213,25 @@ TEST(TextTest, CodePage1252BothWays) {
   EXPECT_EQ(Utf16ToAnsi(u"a\u4e2d\U0001F600b"), "a??b");
   EXPECT_EQ(Utf8ToAnsi("caf\xc3\xa9"), "caf\xe9");
   EXPECT_EQ(AnsiToUtf8("\x80"), "\xe2\x82\xac");
+}
+
+TEST(TextTest, CutTextKeepsWholeCharacters) {
+  const struct {
+    std::string text;
+    size_t characters;
+    std::string cut;
+  } cases[] = {
+      {"abcdef", 3, "abc"},
+      {"ab", 5, "ab"},
+      {"\xd0\xb6\xd0\xb6\xd0\xb6", 2, "\xd0\xb6\xd0\xb6"},
+      {"a\xf0\x9f\x98\x80" "b", 2, "a\xf0\x9f\x98\x80"},
+      {"\xe5\x9d\x82x", 1, "\xe5\x9d\x82"},
+      // Bytes that are not UTF-8 count one each: a stray continuation, a cut-off sequence.
+      {"\x80\x80z", 2, "\x80\x80"},
+      {"\xe5\x9dz", 2, "\xe5\x9d"},
+      {"abc", 0, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CutText(c.text, c.characters), c.cut) << c.text;
 }
 
 TEST(TextTest, FileNameBytesSurviveUtf16) {

@@ -173,8 +173,8 @@ TEST_F(PlayListTest, StoredFileIsRewrittenOnlyWhenItsBytesWouldChange) {
     std::string expect;  // what the file holds after the next opening
   } cases[] = {
       {"Plain", "Plain"},
-      {std::string(35, 'w'), std::string(30, 'w')},  // too wide: cut, and written so
-      {"Caf\xe9", "Caf\xe9"},
+      {std::string(260, 'w'), std::string(255, 'w')},  // too wide: cut, and written so
+      {"Caf\xc3\xa9", "Caf\xc3\xa9"},
   };
   for (const auto& c : cases) {
     stored[0].Title = c.title;

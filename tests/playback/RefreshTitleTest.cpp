@@ -81,7 +81,7 @@ class RefreshTitleTest : public ::testing::Test {
     AppState.sComposition = file;
     TMP3Tag entry;
     entry.FileName = file;
-    entry.Title = "Sine \xE0 440";  // code page 1252: a with grave
+    entry.Title = "Sine \xC3\xA0 440";  // a with grave
     TPlayList::Items().push_back(entry);
   }
 
