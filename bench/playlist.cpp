@@ -2,8 +2,9 @@
 // least any opening must do.
 //
 //   PlainWalk     walks the tree once and collects the full path of every file.
-//   Baseline      walks the tree once and opens each audio file, reads its last 128 bytes and
-//                 closes it: the least a first opening can do.
+//   Baseline      walks the tree once and opens each audio file, reads its first 4 KiB and its
+//                 last 128 bytes and closes it: the least a first opening that reads the tags
+//                 at the start and at the end of a file can do.
 //   FirstOpening  GeneratePlayList without a play list file: scan, read every tag, write it.
 //   ReOpening     GeneratePlayList with a current play list file: scan, read and merge it.
 //   Scan          the scan of an opening alone (one walk, the in-use test of each audio file).
@@ -12,7 +13,8 @@
 //
 // The tree (made once per run in a temporary folder, or in TS_BENCH_TREE when set): 25 artists,
 // 20 albums each, 20 tracks per album (mp3, some wma, wav and flac; half of the mp3 files carry
-// an ID3 version 1 block), some albums split into CD folders, and a cover picture and a text
+// an ID3 version 1 block, the other half an ID3 version 2.3 tag at their start, the flac files
+// Vorbis comments), some albums split into CD folders, and a cover picture and a text
 // file beside every album: 10,000 audio files and 1,000 others. The file cache is warm after
 // the first iteration of each benchmark, for all of them alike.
 
@@ -30,6 +32,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "collection/PlayList.h"
@@ -51,6 +54,46 @@ std::string TagBlock(int ANumber) {
   std::memcpy(block.data() + 33, "Some Artist", 11);
   block[127] = 17;
   return block;
+}
+
+std::string BigEndian(uint32_t AValue, int ABytes) {
+  std::string out;
+  for (int i = ABytes - 1; i >= 0; --i) out += static_cast<char>((AValue >> (8 * i)) & 0xFF);
+  return out;
+}
+
+// An ID3v2.3 tag with Latin-1 title, artist and album frames.
+std::string Id3v2Tag(int ANumber) {
+  std::string frames;
+  for (const auto& [id, text] : {std::pair<const char*, std::string>{"TIT2", "Track " + std::to_string(ANumber)},
+                                 {"TPE1", "Some Artist"},
+                                 {"TALB", "Some Album"}})
+    frames += std::string(id) + BigEndian(static_cast<uint32_t>(text.size() + 1), 4) +
+              std::string(3, '\0') + text;
+  const uint32_t size = static_cast<uint32_t>(frames.size());
+  std::string header("ID3\x03\x00\x00", 6);
+  for (int shift : {21, 14, 7, 0}) header += static_cast<char>((size >> shift) & 0x7F);
+  return header + frames;
+}
+
+// The start of a FLAC file: the marker, a stream information block and Vorbis comments.
+std::string FlacStart(int ANumber) {
+  const auto le32 = [](uint32_t AValue) {
+    std::string out;
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((AValue >> (8 * i)) & 0xFF);
+    return out;
+  };
+  const std::string vendor = "bench";
+  std::string comments = le32(static_cast<uint32_t>(vendor.size())) + vendor + le32(2);
+  for (const std::string& field : {"TITLE=Track " + std::to_string(ANumber), std::string("ARTIST=Some Artist")})
+    comments += le32(static_cast<uint32_t>(field.size())) + field;
+  std::string info(34, '\0');
+  info[10] = '\x0A';  // 44100 Hz, 1 channel, 16 bits: 0x0AC4 40 F0
+  info[11] = '\xC4';
+  info[12] = '\x40';
+  info[13] = '\xF0';
+  return std::string("fLaC") + '\x00' + BigEndian(34, 3) + info + '\x84' +
+         BigEndian(static_cast<uint32_t>(comments.size()), 3) + comments;
 }
 
 void WriteFile(const std::string& APath, const std::string& AData) {
@@ -77,10 +120,15 @@ void MakeTree(const std::string& ARoot) {
                                 : number % 10 == 8 ? ".wav"
                                 : number % 10 == 9 ? ".flac"
                                                    : ".mp3";
-        const bool tagged = number % 2 == 0 && std::strcmp(extension, ".mp3") == 0;
+        const bool mp3 = std::strcmp(extension, ".mp3") == 0;
+        const bool tagged = number % 2 == 0 && mp3;
+        const std::string start = tagged                                   ? std::string()
+                                  : mp3                                      ? Id3v2Tag(number)
+                                  : std::strcmp(extension, ".flac") == 0 ? FlacStart(number)
+                                                                           : std::string();
         WriteFile(
             where + "/" + std::to_string(track + 1) + " Song " + std::to_string(number) + extension,
-            body + (tagged ? TagBlock(number) : std::string()));
+            start + body + (tagged ? TagBlock(number) : std::string()));
       }
     }
   }
@@ -202,9 +250,11 @@ void Baseline(benchmark::State& AState) {
     std::vector<std::string> files;
     Walk(root, files, [](const char* AName, const std::string& APath) {
       if (!IsAudio(AName)) return false;
+      char start[4096];
       char tag[128];
       const int fd = open(APath.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0) return false;
+      benchmark::DoNotOptimize(read(fd, start, sizeof start));
       if (lseek(fd, -128, SEEK_END) >= 0) benchmark::DoNotOptimize(read(fd, tag, sizeof tag));
       close(fd);
       return true;
