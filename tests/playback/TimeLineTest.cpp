@@ -94,7 +94,9 @@ TEST(TimeLineGeometryTest, TheNextShownChangeIsTheFirstChangeOfPixelOrSeconds) {
       ASSERT_GT(next, 0);
       ASSERT_LE(next, kSecond);
       const auto now = Shown(time, line.Duration, line.Width);
-      if (next > kMs) EXPECT_EQ(Shown(time + next - kMs, line.Duration, line.Width), now);
+      if (next > kMs) {
+        EXPECT_EQ(Shown(time + next - kMs, line.Duration, line.Width), now);
+      }
       EXPECT_NE(Shown(time + next + kMs, line.Duration, line.Width), now);
       if (Shown(time + next + kMs, line.Duration, line.Width).first != now.first) ++changes;
     }
