@@ -9,7 +9,8 @@ BUILD_PKGS=(build-essential cmake ninja-build pkg-config qt6-base-dev
   clang-14 libclang-rt-14-dev llvm-14)  # clang with libFuzzer and the symbolizer: the fuzz build
 RUN_PKGS=(libtag1v5 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gstreamer1.0-libav gstreamer1.0-tools xvfb xauth xdotool imagemagick xcompmgr
-  trayer)  # a stand-alone XEmbed tray: the tray icon's whole-program test
+  trayer  # a stand-alone XEmbed tray: the tray icon's whole-program test
+  desktop-file-utils)  # the tests validate the program's desktop entries
 # Only the benchmarks use these (bench/duplicates compares against jdupes); no test needs them.
 BENCH_PKGS=(jdupes)
 

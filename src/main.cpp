@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/QtDispatch.h"
 #include "platform/Signals.h"
+#include "system/ShellEntries.h"
 #include "views/WaitWindow.h"
 
 namespace {
@@ -48,14 +49,17 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  LogMessagesWhenAsked();
   if (argument == kUninstallSwitch) {
-    // The first start with the uninstall switch: no window, no settings, no log.
-    RemoveShellEntries();
+    // The first start with the uninstall switch: no window, no settings, no log. Without a
+    // window a failure is written to stderr.
+    if (!std::getenv("TUNESORTER_MESSAGE_LOG"))
+      SetMessageHook([](const std::string& AText) { std::fprintf(stderr, "%s\n", AText.c_str()); });
+    DeleteContextMenuKeys();
     return 0;
   }
   QApplication app(argc, argv);
   InstallQtDispatch();
-  LogMessagesWhenAsked();
   // A signal that comes while a folder is opened (its tag readers or hash threads fill the play
   // list under the wait window) cancels that wait and closes the window once the opening has
   // ended: closing frees the play list those threads write to.

@@ -40,6 +40,7 @@ enum TCommandCode : uint8_t {
   cmRewindForward = 27,
   cmRewindBackward = 28,
   cmHold = 29,
+  cmRewindStop = 30,  // winding ends (the release of a held winding key)
   cmUndoLastSort = 31,  // undo the last sort
 };
 

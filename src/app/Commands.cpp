@@ -21,6 +21,7 @@
 #include "playback/SetStateThread.h"
 #include "playback/TimeLineTrackingThread.h"
 #include "playback/Volume.h"
+#include "system/ShellEntries.h"
 #include "views/MainMenus.h"
 
 namespace tunesorter {
@@ -32,7 +33,6 @@ enum class CommandsState { Starting, Running, Stopped };
 // Main thread only.
 CommandsState gState = CommandsState::Starting;
 std::vector<std::function<void()>> gKept;
-std::function<void()> gRemoveShellEntries;
 
 void RunOnMainThread(std::function<void()> AProc) {
   switch (gState) {
@@ -98,21 +98,14 @@ void RegisterCommands() {
   SetMainThreadCommand(cmRewindForward, RewindForwardDetected);
   SetMainThreadCommand(cmRewindBackward, RewindBackwardDetected);
   SetMainThreadCommand(cmHold, HoldDetected);
+  SetMainThreadCommand(cmRewindStop, RewindStopDetected);
   SetMainThreadCommand(cmUndoLastSort, UndoLastSortDetected);
-}
-
-void SetRemoveShellEntriesHook(std::function<void()> AHook) {
-  gRemoveShellEntries = std::move(AHook);
-}
-
-void RemoveShellEntries() {
-  if (gRemoveShellEntries) gRemoveShellEntries();
 }
 
 void UninstallDetected() {
   TControlFunctions::HoldTrackers();
   TSetStateThread::SetState(psStop, true);
-  RemoveShellEntries();
+  DeleteContextMenuKeys();
   if (frmMain) frmMain->Close();
 }
 
@@ -143,6 +136,8 @@ void ConnectMenuActions() {
   MainMenuHooks().SaveSettings = [] { SaveConfig(); };
   MainMenuHooks().UndoLastSort = UndoLastSortDetected;
   MainMenuHooks().CanUndoLastSort = TUndoJournal::HasPending;
+  MainMenuHooks().AddRegisterKey = [] { AddContextMenuKeys(); };
+  MainMenuHooks().DeleteRegisterKey = [] { DeleteContextMenuKeys(); };
 }
 
 void StartCommands() {

@@ -19,7 +19,7 @@
 
 namespace tunesorter {
 
-// Fills the slots of the table: codes 1 to 16, 18 to 25, 27 to 29 and 31. Any thread; called by
+// Fills the slots of the table: codes 1 to 16, 18 to 25 and 27 to 31. Any thread; called by
 // the start-up sequence before the parameter catcher starts.
 void RegisterCommands();
 // Connects the click and drop actions of the mouse handling that these procedures, the play
@@ -27,8 +27,9 @@ void RegisterCommands();
 // thread, before the windows get their handlers.
 void ConnectMouseActions();
 // Connects the menu items that open a folder as the main path ("Choose folder" for the play
-// button, "Go to this folder") to the opening of folders, and "Undo last sort" to the undo.
-// Main thread.
+// Connects the menu items that open a folder as the main path ("Choose folder" for the play
+// button, "Go to this folder") to the opening of folders, "Undo last sort" to the undo, and the
+// two items that add and delete the program's entries in the file manager's menus. Main thread.
 void ConnectMenuActions();
 // Start-up finished: the kept commands run, later ones run as they come. Main thread.
 void StartCommands();
@@ -39,13 +40,8 @@ void StopCommands();
 void CopyModeCycleDetected();
 
 // Code 25, a second start with the uninstall switch: the time-line trackers held, playback
-// stopped, the shell's context-menu entries removed (through the hook below) and the main
-// window closed, which ends the program. Main thread.
+// stopped, the program's entries in the file manager's menus removed (system/ShellEntries.h)
+// and the main window closed, which ends the program. Main thread.
 void UninstallDetected();
-// Removes the shell's context-menu entries of the program. Empty: there are none to remove, and
-// the uninstall only stops and closes. Main thread.
-void SetRemoveShellEntriesHook(std::function<void()> AHook);
-// Runs that hook (nothing when it is empty). Main thread.
-void RemoveShellEntries();
 
 }  // namespace tunesorter

@@ -26,6 +26,7 @@
 #include "playback/Voice.h"
 #include "playback/Volume.h"
 #include "remote/RemoteControl.h"
+#include "system/ShellEntries.h"
 #include "system/UpdateLeftovers.h"
 #include "views/ColorScheme.h"
 #include "views/GlowingThread.h"
@@ -112,6 +113,8 @@ const TMainFormStep TfrmMain::kStartUpSteps[] = {
     {"remote control connected", [](TfrmMain&) { TRemoteControl::Connect(); }},
     {"play-list geometry", [](TfrmMain&) {
        PlayListGeometry = TWindowGeometry::StartValues(); }},
+    {"shell entry items", [](TfrmMain&) {
+       TMainMenus::Instance()->SetAdminItemsVisible(CanChangeShellEntries()); }},
     {"mailbox commands", [](TfrmMain&) { RegisterCommands(); }},
     {"parameter catcher", [](TfrmMain& W) {
        if (!StartParamCatcher(MemoryFileName()))

@@ -17,6 +17,12 @@ std::string ProgramFolder() {
   return folder;
 }
 
+std::string ExecutablePath() {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : exe.string();
+}
+
 std::string SettingsFolder() {
   const std::string program = ProgramFolder();
   if (access(program.c_str(), W_OK) == 0) return program;

@@ -11,6 +11,9 @@ namespace tunesorter {
 // The folder of the executable, with a trailing "/".
 std::string ProgramFolder();
 
+// The full path of the running executable (empty when /proc/self/exe cannot be read).
+std::string ExecutablePath();
+
 // The folder of the settings file, with a trailing "/": the program folder when it is
 // writable, otherwise $XDG_CONFIG_HOME/Tunesorter/ (default ~/.config/Tunesorter/), created
 // when missing.

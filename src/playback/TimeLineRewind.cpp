@@ -1,4 +1,5 @@
-// The start of winding, from a held winding control or a key (declared with the tracker).
+// The start and the end of winding, from a held winding control or a key (declared with the
+// tracker).
 #include "app/AppState.h"
 #include "interaction/Blocks.h"
 #include "interaction/ControlsCollection.h"
@@ -6,8 +7,6 @@
 #include "playback/TimeLineTrackingThread.h"
 
 namespace tunesorter {
-
-namespace {}  // namespace
 
 void RewindForwardDetected() {
   if (AppState.sComposition.empty())
@@ -23,6 +22,10 @@ void RewindBackwardDetected() {
                           hltCantExecute);
   else
     TControlFunctions::MountTrackersRewindDirection(TTimeLineTrackingThread::kRewindBackward);
+}
+
+void RewindStopDetected() {
+  TControlFunctions::MountTrackersRewindDirection(TTimeLineTrackingThread::kRewindNone);
 }
 
 }  // namespace tunesorter

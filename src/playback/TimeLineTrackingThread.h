@@ -119,6 +119,8 @@ void UnHoldTimeLineTracker(TTimeLineTrackingThread* ATracker);
 // winding control (block 7, block 9) flashes as can't-execute instead. Any thread.
 void RewindForwardDetected();
 void RewindBackwardDetected();
+// Ends winding in either direction (the release of a held winding key). Any thread.
+void RewindStopDetected();
 
 namespace TControlFunctions {
 // Hold (release) the play-list window's tracker if it exists, otherwise the main window's,

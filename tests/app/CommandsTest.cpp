@@ -2,6 +2,7 @@
 // during an opening, dropped after the shutdown began.
 #include <gmock/gmock.h>
 
+#include <QTemporaryDir>
 #include <atomic>
 #include <cmath>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include "platform/MainThread.h"
 #include "playback/Composition.h"
 #include "playback/TimeLineTrackingThread.h"
+#include "system/ShellEntries.h"
 #include "support/PlayerWindow.h"
 #include "support/SineWave.h"
 
@@ -132,8 +134,13 @@ TEST_F(CommandsTest, VolumeViewHoldRewindAndUninstallCommandsReachTheirProcedure
   std::vector<std::string> windowCalls;
   SetRollDownHooks({[] { return false; }, [&](ui::Form&) { windowCalls.push_back("minimize"); },
                     [&](ui::Form&) { windowCalls.push_back("restore"); }});
-  int shellEntriesRemoved = 0;
-  SetRemoveShellEntriesHook([&] { ++shellEntriesRemoved; });
+  // The program's entries in a folder of the test's own, removed by code 25.
+  QTemporaryDir dataHome;
+  qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+  AddContextMenuKeys();
+  const std::string entries = ShellEntriesFolder();
+  ASSERT_EQ(entries, dataHome.path().toStdString() + "/applications/");
+  ASSERT_FALSE(fs::is_empty(entries));
   AppState.sComposition = "/music/a.wav";  // winding needs a current composition
   auto direction = [] { return MainTimeLineTracker.load()->RewindDirection(); };
 
@@ -157,8 +164,9 @@ TEST_F(CommandsTest, VolumeViewHoldRewindAndUninstallCommandsReachTheirProcedure
       {"29", [] { return AppState.bHoldDetected; }},
       {"27", [&] { return direction() == TTimeLineTrackingThread::kRewindForward; }},
       {"28", [&] { return direction() == TTimeLineTrackingThread::kRewindBackward; }},
+      {"30", [&] { return direction() == TTimeLineTrackingThread::kRewindNone; }},
       {"9", [] { return true; }},  // no play-list window: the main view stays
-      {"25", [&] { return shellEntriesRemoved == 1 && GetPlayState() == psStop; }},
+      {"25", [&] { return fs::is_empty(entries) && GetPlayState() == psStop; }},
   };
   AppState.SetPlayState(psPause);
   for (const Step& step : steps) {
@@ -168,7 +176,7 @@ TEST_F(CommandsTest, VolumeViewHoldRewindAndUninstallCommandsReachTheirProcedure
   EXPECT_EQ(windowCalls, (std::vector<std::string>{"minimize", "restore"}));
   EXPECT_TRUE(Window().IsVisible());
 
-  SetRemoveShellEntriesHook(nullptr);
+  qunsetenv("XDG_DATA_HOME");
   SetRollDownHooks({});
   StopTimeLineTracker(MainTimeLineTracker.load());
 }

@@ -272,6 +272,8 @@ ProgramProcess& ProgramHarness::Start(const StartOptions& AOptions) {
   variables["TUNESORTER_SHM_NAME"] = fMailboxName;
   variables["TUNESORTER_MESSAGE_LOG"] = fMessageLog;
   variables["XDG_CONFIG_HOME"] = fRoot + "config";
+  // The program's "Open with" entries go here, never into the user's own folder.
+  variables["XDG_DATA_HOME"] = fRoot + "data";
   variables["XDG_RUNTIME_DIR"] = fRoot + "runtime";
   variables["QT_QPA_PLATFORM"] = "xcb";
   variables.erase("DBUS_SESSION_BUS_ADDRESS");

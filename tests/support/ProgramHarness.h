@@ -73,6 +73,9 @@ class ProgramHarness {
   // The program folder copy, with a trailing "/"; APath relative to it.
   const std::string& Folder() const { return fFolder; }
   std::string PathOf(const std::string& ARelative) const { return fFolder + ARelative; }
+  // The folder given as XDG_DATA_HOME (the program's desktop entries live in "applications/"
+  // below it), with a trailing "/".
+  std::string DataFolder() const { return fRoot + "data/"; }
   // The mailbox name given to the program (TUNESORTER_SHM_NAME), unique to this harness.
   const std::string& MailboxName() const { return fMailboxName; }
 
