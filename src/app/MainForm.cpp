@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/Commands.h"
+#include "app/KeyboardHook.h"
 #include "app/ParamCatcherThread.h"
 #include "app/Program.h"
 #include "app/Settings.h"
@@ -18,6 +19,7 @@
 #include "interaction/MouseHandlers.h"
 #include "platform/EventPump.h"
 #include "platform/MessageBox.h"
+#include "platform/ProgramFolder.h"
 #include "playback/Composition.h"
 #include "playback/MediaCompositionTrackingThread.h"
 #include "playback/PlayControl.h"
@@ -119,6 +121,10 @@ const TMainFormStep TfrmMain::kStartUpSteps[] = {
     {"parameter catcher", [](TfrmMain& W) {
        if (!StartParamCatcher(MemoryFileName()))
          W.CreationFailed("Fatal error. Can`t create memory file. App are going shutdown"); }},
+    {"keyboard hook", [](TfrmMain& W) {
+       // The global keys write into the mailbox: without one they are not loaded.
+       if (!W.isCreationError && !LoadKeyboardHook(ProgramFolder()))
+         W.CreationFailed(kKeyboardHookFatalMessage); }},
     {"colour scheme", [](TfrmMain& W) { TColorScheme::Apply(W, AppState.sColorScheme); }},
     {"main path", [](TfrmMain& W) { OpenMainPathAtStartUp(W.fCommandLineArgument); }},
     {"time-line tracker", [](TfrmMain&) {
@@ -147,6 +153,7 @@ const TMainFormStep TfrmMain::kShutdownSteps[] = {
     {"hint timers stopped", [](TfrmMain& W) { StopHints(&W); }},
     {"tray icon freed", [](TfrmMain&) { FreeTrayIcon(); }},
     {"parameter catcher stopped", [](TfrmMain&) { StopParamCatcher(); }},
+    {"keyboard hook off", [](TfrmMain&) { UnhookKeyboard(); }},
     {"scheme pictures and glow listener freed", [](TfrmMain&) {
        SchemePictures = {};
        FreeGlowListener(); }},

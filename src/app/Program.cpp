@@ -7,14 +7,14 @@
 #include "app/AppState.h"
 #include "app/CommandTable.h"
 #include "app/MemoryFile.h"
+#include "platform/MailboxMessage.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SharedMemory.h"
 
 namespace tunesorter {
 
 std::string MemoryFileName() {
-  const char* name = std::getenv("TUNESORTER_SHM_NAME");
-  return name && *name ? std::string(name) : std::string(kMemoryFileName);
+  return MailboxName();
 }
 
 std::string NormalizeArgument(const std::string& AArgument) {
@@ -45,15 +45,10 @@ bool HandOver(const std::string& AFileName, const std::string& AArgument) {
   const auto deadline = std::chrono::steady_clock::now() + kHandOverWait;
   while (std::chrono::steady_clock::now() < deadline) {
     if (!SharedMemory::IsHeld(AFileName)) return false;
-    SharedMemory region;
-    // The holder opens the region for messages once its catcher is there.
-    if (region.Open(AFileName) && region.Map()) {
-      region.WriteText(message);
-      // A creator replaces a killed holder's region right after taking its lock: a message
-      // written into the old one in that moment is written again into the new one.
-      std::this_thread::sleep_for(kReplacedWatch);
-      if (region.IsCurrent()) return true;
-    }
+    // The holder opens the region for messages once its catcher is there. A creator replaces a
+    // killed holder's region right after taking its lock: a message written into the old one in
+    // that moment is written again into the new one.
+    if (PostCommandMessage(AFileName, message, kReplacedWatch)) return true;
     std::this_thread::sleep_for(kHandOverStep);
   }
   return true;  // the holder never opened its mailbox: nobody to hand the argument to

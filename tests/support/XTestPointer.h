@@ -99,6 +99,21 @@ class Pointer {
     XTestFakeKeyEvent(fDisplay, code, False, CurrentTime);
     XFlush(fDisplay);
   }
+  // Presses (or releases) the key of AKey and leaves it so. False when no key makes AKey.
+  bool KeyEvent(KeySym AKey, bool APress) {
+    const KeyCode code = XKeysymToKeycode(fDisplay, AKey);
+    if (code == 0) return false;
+    XTestFakeKeyEvent(fDisplay, code, APress ? True : False, CurrentTime);
+    XFlush(fDisplay);
+    return true;
+  }
+  // Presses the keys of AKeys in their order and releases them in the opposite order.
+  bool Chord(const std::vector<KeySym>& AKeys) {
+    bool made = true;
+    for (const KeySym key : AKeys) made = KeyEvent(key, true) && made;
+    for (auto key = AKeys.rbegin(); key != AKeys.rend(); ++key) KeyEvent(*key, false);
+    return made;
+  }
   // Types AText (printable ASCII), with Shift held for the characters that need it. False when
   // a character has no key.
   bool Type(const std::string& AText) {
