@@ -10,7 +10,7 @@ BUILD_PKGS=(build-essential cmake ninja-build pkg-config qt6-base-dev
 RUN_PKGS=(libtag1v5 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
   gstreamer1.0-libav gstreamer1.0-tools xvfb xauth xdotool imagemagick xcompmgr
   trayer  # a stand-alone XEmbed tray: the tray icon's whole-program test
-  desktop-file-utils)  # the tests validate the program's desktop entries
+  desktop-file-utils dbus-daemon)  # the tests validate the desktop entries and run a private bus
 # Only the benchmarks use these (bench/duplicates compares against jdupes); no test needs them.
 BENCH_PKGS=(jdupes)
 

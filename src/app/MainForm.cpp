@@ -4,6 +4,7 @@
 
 #include "app/Commands.h"
 #include "app/KeyboardHook.h"
+#include "app/MediaControls.h"
 #include "app/ParamCatcherThread.h"
 #include "app/Program.h"
 #include "app/Settings.h"
@@ -136,9 +137,11 @@ const TMainFormStep TfrmMain::kStartUpSteps[] = {
     {"frmMain.Create finished", [](TfrmMain&) {
        // Commands that arrived during the start-up run now.
        StartCommands(); }},
+    {"desktop media controls", [](TfrmMain&) { StartMediaControls(); }},
 };
 
 const TMainFormStep TfrmMain::kShutdownSteps[] = {
+    {"desktop media controls stopped", [](TfrmMain&) { StopMediaControls(); }},
     // Mailbox commands that arrive from now on are dropped.
     {"mailbox commands stopped", [](TfrmMain&) { StopCommands(); }},
     {"remote control stopped", [](TfrmMain&) { TRemoteControl::Stop(); }},
