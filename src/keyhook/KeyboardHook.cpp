@@ -182,9 +182,11 @@ struct HookState {
   int stopFd = -1;
 };
 
+// Never destroyed: a process that ends without switching the keys off (exit() from anywhere)
+// must not meet a running thread in a static destructor.
 HookState& State() {
-  static HookState state;
-  return state;
+  static HookState* state = new HookState;
+  return *state;
 }
 
 void Start() {

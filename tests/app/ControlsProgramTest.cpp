@@ -59,7 +59,11 @@ class ControlsProgramTest : public ::testing::Test {
   // AComposition to be mounted (its name saved).
   void Start(const PlayerSettings& ASettings, const std::string& AComposition = {}) {
     fHarness.WriteSettings(SettingsXml(ASettings));
-    fProcess = &fHarness.Start();
+    // The menus show the items listed above: the two items of the "Open with" entries stay
+    // hidden, as the folder of the entries cannot be made (below the executable file).
+    StartOptions options;
+    options.Environment["XDG_DATA_HOME"] = fHarness.PathOf("tunesorter/data");
+    fProcess = &fHarness.Start(options);
     ASSERT_TRUE(fHarness.WaitUntilRunning());
     ASSERT_TRUE(WaitFor([this] {
       return (fWindow = fPointer.FindWindow("Tunesorter", kWindowWidth)) != 0;

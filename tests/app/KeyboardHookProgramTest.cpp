@@ -8,9 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "app/PlayerSettings.h"
-#include "support/ProgramHarness.h"
-#include "support/SineWave.h"
+#include "app/TwoCompositionsFixture.h"
 // Xlib last: its macros clash with the headers above.
 #include "support/XTestPointer.h"
 // clang-format off
@@ -23,39 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using tunesorter::testing::WriteSineWav;
 
 constexpr int64_t kSecond = 10000000;  // media time units
 
-class KeyboardHookProgramTest : public ::testing::Test {
+// The winding test's compositions are long enough that winding which never stops reaches the
+// end within the test.
+class KeyboardHookProgramTest : public TwoCompositionsProgramTest {
  protected:
-  void SetUp() override {
-    fMusic = fs::weakly_canonical(fHarness.Folder() + "../music").string();
-    // Long enough that winding which never stops reaches the end within the test.
-    for (const char* name : {"a.wav", "b.wav"}) WriteSineWav(fMusic + "/" + name, 300);
-    PlayerSettings settings;
-    settings.MainPath = fMusic;
-    settings.Volume = "0.5";
-    fHarness.WriteSettings(SettingsXml(settings));
-  }
-
-  ProgramProcess& StartPlaying() {
-    StartOptions options;
-    options.Environment["TS_AUDIO_SINK"] = "fakesink sync=true";
-    ProgramProcess& player = fHarness.Start(options);
-    EXPECT_TRUE(fHarness.WaitUntilRunning()) << player.Output();
-    EXPECT_EQ(WaitForNewComposition(fHarness, ""), fMusic + "/a.wav") << player.Output();
-    return player;
-  }
-
-  void Stop(ProgramProcess& APlayer) {
-    APlayer.Terminate();
-    EXPECT_EQ(APlayer.WaitForExit(), 0) << APlayer.Output();
-    EXPECT_THAT(fHarness.Messages(), IsEmpty());
-  }
-
-  ProgramHarness fHarness;
-  std::string fMusic;
   Pointer fKeys;
 };
 

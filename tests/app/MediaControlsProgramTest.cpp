@@ -23,9 +23,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/PlayerSettings.h"
-#include "support/ProgramHarness.h"
-#include "support/SineWave.h"
+#include "app/TwoCompositionsFixture.h"
 
 extern char** environ;
 
@@ -48,7 +46,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::IsEmpty;
-using tunesorter::testing::WriteSineWav;
 
 const QString kService = QStringLiteral("org.mpris.MediaPlayer2.tunesorter");
 const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
@@ -128,29 +125,13 @@ bool Call(QDBusConnection& ABus, const QString& AInterface, const QString& AMeth
   return reply.type() == QDBusMessage::ReplyMessage;
 }
 
-class MediaControlsProgramTest : public ::testing::Test {
+class MediaControlsProgramTest : public TwoCompositionsProgramTest {
  protected:
-  void SetUp() override {
-    fMusic = fs::weakly_canonical(fHarness.Folder() + "../music").string();
-    for (const char* name : {"a.wav", "b.wav"}) WriteSineWav(fMusic + "/" + name, 300);
-    PlayerSettings settings;
-    settings.MainPath = fMusic;
-    settings.Volume = "0.5";
-    fHarness.WriteSettings(SettingsXml(settings));
-  }
-
   ProgramProcess& StartPlaying(const std::string& ABusAddress) {
     StartOptions options;
-    options.Environment["TS_AUDIO_SINK"] = "fakesink sync=true";
     options.Environment["DBUS_SESSION_BUS_ADDRESS"] = ABusAddress;
-    ProgramProcess& player = fHarness.Start(options);
-    EXPECT_TRUE(fHarness.WaitUntilRunning()) << player.Output();
-    EXPECT_EQ(WaitForNewComposition(fHarness, ""), fMusic + "/a.wav") << player.Output();
-    return player;
+    return TwoCompositionsProgramTest::StartPlaying(options);
   }
-
-  ProgramHarness fHarness;
-  std::string fMusic;
 };
 
 TEST_F(MediaControlsProgramTest, TheMediaControlsDriveThePlayerAndFollowIt) {
@@ -204,15 +185,15 @@ TEST_F(MediaControlsProgramTest, TheMediaControlsDriveThePlayerAndFollowIt) {
 }
 
 TEST_F(MediaControlsProgramTest, WithoutASessionBusThePlayerPlaysAndSaysNothing) {
-  // A bus address where no bus answers.
-  ProgramProcess& player =
-      StartPlaying("unix:path=" + fHarness.DataFolder() + "no-bus-here");
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  EXPECT_TRUE(player.Running());
-  player.Terminate();
-  EXPECT_EQ(player.WaitForExit(), 0) << player.Output();
-  EXPECT_EQ(Setting(fHarness, "Composition"), fMusic + "/a.wav");
-  EXPECT_THAT(fHarness.Messages(), IsEmpty());
+  // No bus address at all, and an address where no bus answers.
+  for (const std::string& address : {std::string(), "unix:path=" + fHarness.DataFolder() + "none"}) {
+    SCOPED_TRACE(address);
+    ProgramProcess& player = StartPlaying(address);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(player.Running());
+    Stop(player);
+    EXPECT_EQ(Setting(fHarness, "Composition"), fMusic + "/a.wav");
+  }
 }
 
 }  // namespace
