@@ -12,9 +12,6 @@ namespace {
 constexpr uint16_t kCtrlAlt = kmControl | kmAlt;
 constexpr uint16_t kWinding = kmControl | kmAlt | kmShift;
 
-// The undo of the last sort.
-constexpr uint8_t kUndoLastSort = 31;
-
 }  // namespace
 
 const std::vector<TGlobalKey>& GlobalKeys() {
@@ -49,7 +46,7 @@ const std::vector<TGlobalKey>& GlobalKeys() {
       {XK_d, kCtrlAlt, "Ctrl+Alt+D", cmDuplicateModeClick, 0, false},
       {XK_Right, kWinding, "Ctrl+Alt+Shift+Right", cmRewindForward, cmRewindStop, false},
       {XK_Left, kWinding, "Ctrl+Alt+Shift+Left", cmRewindBackward, cmRewindStop, false},
-      {XK_z, kCtrlAlt, "Ctrl+Alt+Z", kUndoLastSort, 0, false},
+      {XK_z, kCtrlAlt, "Ctrl+Alt+Z", cmUndoLastSort, 0, false},
   };
   return keys;
 }
