@@ -126,14 +126,18 @@ void TTimeLineTrackingThread::Execute() {
   HoldPoint();
   while (!Terminated()) {
     int sleep = kLongestSleepMs;  // nothing plays: a look once a second, or when woken
-    if (fMedia && !fMedia->FileName().empty() && GetPlayState() == psPlay) {
+    const std::string file = fMedia ? fMedia->FileName() : std::string();
+    if (!file.empty() && GetPlayState() == psPlay) {
       const uint8_t direction = RewindDirection();
       Wind(direction);
       sleep = SleepValue();
-      if (fMedia->CurrentTime() < fMedia->Duration()) {
+      // One position query a pass: it is the costly read.
+      const int64_t time = fMedia->CurrentTime();
+      const int64_t duration = fMedia->Duration();
+      if (time < duration) {
         TLogger::AddLog(LogPrefix() + " before RenderCaret {5FD2EE75-B81D-4A3E-AF34-464E27CEC789}",
                         0);
-        const int64_t untilChange = RenderCaret();
+        const int64_t untilChange = RenderCaret(file, time, duration);
         TLogger::AddLog(LogPrefix() + " after RenderCaret {81BEF954-D72A-4540-AD8C-CD6B16F23149}",
                         0);
         // Playing on its own, the line shows nothing new before its next change is due.
@@ -161,28 +165,26 @@ void TTimeLineTrackingThread::Wind(uint8_t ADirection) {
   if (next != now) fMedia->SetCurrentTime(next);
 }
 
-int64_t TTimeLineTrackingThread::RenderCaret() {
-  const std::string file = fMedia->FileName();
-  int64_t time = fMedia->CurrentTime();
-  if (time == 0) time = kStartPosition;
+int64_t TTimeLineTrackingThread::RenderCaret(const std::string& AFile, int64_t ATime,
+                                             int64_t ADuration) {
+  const int64_t time = ATime == 0 ? kStartPosition : ATime;
   if (fParentForm == nullptr || Terminated()) return 0;
-  const int64_t duration = fMedia->Duration();
   // A composition mounted between the reads gives a time of one file and a length of another.
-  if (fMedia->FileName() != file) return 0;
-  const float x = timeline::CaretPixelXForTime(time, duration, fTimeLinePositionX,
+  if (fMedia->FileName() != AFile) return 0;
+  const float x = timeline::CaretPixelXForTime(time, ADuration, fTimeLinePositionX,
                                                fTimeLineWidth, fCaretWidth);
   std::string text = TStringFunctions::GetHumanTime(time, kTicksPerSecond);
   const int64_t untilChange = timeline::TimeToNextShownChange(
-      time, duration, fTimeLinePositionX, fTimeLineWidth, fCaretWidth, kTicksPerSecond);
+      time, ADuration, fTimeLinePositionX, fTimeLineWidth, fCaretWidth, kTicksPerSecond);
   // The same pixel and the same seconds as the last update: nothing to show.
-  if (file == fShownFile && x == fShownX && text == fShownText) return untilChange;
+  if (AFile == fShownFile && x == fShownX && text == fShownText) return untilChange;
   TLogger::AddLog("before " + fParentFormName + " RenderCaret Synchronize", 0);
   if (!IsHoldRequested()) {
-    fShownFile = file;
+    fShownFile = AFile;
     fShownX = x;
     fShownText = text;
     Thread::Queue([form = fParentForm, caret = fControl, label = fCurrentCompositionTimeControl,
-                   x, text = std::move(text), file] {
+                   x, text = std::move(text), file = AFile] {
       // Queued before a mount and run after it: the caret belongs to the new file now.
       if (Composition == nullptr || Composition->FileName() != file) return;
       UpdateCaret(form, caret, label, x, text);

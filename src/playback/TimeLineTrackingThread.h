@@ -64,9 +64,10 @@ class TTimeLineTrackingThread final : public TBaseThread {
 
  private:
   void Wind(uint8_t ADirection);
-  // Queues the caret and label update when they show something new; returns the media time
-  // until what they show is next due to change (0 when nothing was read).
-  int64_t RenderCaret();
+  // Queues the caret and label update for the position ATime of AFile (length ADuration) when
+  // they show something new; returns the media time until what they show is next due to
+  // change (0 when the file changed meanwhile).
+  int64_t RenderCaret(const std::string& AFile, int64_t ATime, int64_t ADuration);
   // Sleeps AMilliseconds or until Wake.
   void Pause(int AMilliseconds);
   std::string LogPrefix() const;
