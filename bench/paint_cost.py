@@ -13,7 +13,8 @@ wake-ups per second (voluntary context switches, /proc/PID/task/*/status) of the
 threads: the player's own (its main thread, its workers, Qt's threads) apart from the others
 (GStreamer's streaming threads and GLib's).
 
-The machine's other load shows in the figures: compare the ratios of one run and repeat.
+The machine's other load shows in the figures: each phase prints the load average at its start;
+compare the ratios of one run and repeat.
 Usage: bench/paint_cost.py [--seconds N] [--top N] [--program DIR]
   (builds and measures build/bin unless --program names another built program folder)
 """
@@ -136,10 +137,16 @@ def show_threads(label, pid, wakes, top):
     own = [w for w in ours if w[4] != "other"]
     other = [w for w in ours if w[4] == "other"]
     for title, rows in ((f"{label}, its own threads", own), (f"{label}, other threads", other)):
-        print(f"  {title}: wake-ups per second, CPU % of one core")
+        print(f"  {title}: {sum(w[3] for w in rows):.2f} % together; "
+              f"wake-ups per second, CPU % of one core")
         for tid, name, rate, cpu, k in rows[:top]:
             print(f"    {rate:8.1f}/s {cpu:6.2f} %  {k:6s}  {name} ({tid})")
     return max((w[2] for w in own), default=0.0), max((w[2] for w in other), default=0.0)
+
+
+def load():
+    """The machine's load averages (1, 5 and 15 minutes), as uptime shows them."""
+    return " ".join((read("/proc/loadavg") or "? ? ?").split()[:3])
 
 
 def percent(value):
@@ -219,7 +226,7 @@ def main():
         time.sleep(2)
 
         print(f"playing, {args.seconds:.0f} s, window shown on {display}, "
-              f"{'with' if compositor else 'without'} a compositing manager:")
+              f"{'with' if compositor else 'without'} a compositing manager (load average {load()}):")
         m = measure([player.pid, gst.pid], args.seconds)
         print(f"  player {percent(m[player.pid][0])}, gst-launch {percent(m[gst.pid][0])}, "
               f"ratio {ratio(m[player.pid][0], m[gst.pid][0])}")
@@ -228,7 +235,7 @@ def main():
 
         send(10)  # roll down
         time.sleep(2)
-        print(f"playing, {args.seconds:.0f} s, rolled down:")
+        print(f"playing, {args.seconds:.0f} s, rolled down (load average {load()}):")
         m = measure([player.pid], args.seconds)
         print(f"  player {percent(m[player.pid][0])}")
         own, other = show_threads("player", player.pid, m[player.pid][1], args.top)
@@ -240,7 +247,7 @@ def main():
         time.sleep(2)
         loop = start([f"{work}/helper", "poll", f"TunesorterPaintCostLoop{os.getpid()}"])
         time.sleep(1)
-        print(f"idle, {args.seconds:.0f} s, paused, window shown:")
+        print(f"idle, {args.seconds:.0f} s, paused, window shown (load average {load()}):")
         m = measure([player.pid, loop.pid], args.seconds)
         print(f"  player {percent(m[player.pid][0])}, bare 10 ms poll loop {percent(m[loop.pid][0])}, "
               f"ratio {ratio(m[player.pid][0], m[loop.pid][0])}")
