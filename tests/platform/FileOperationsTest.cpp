@@ -179,14 +179,14 @@ TEST_F(FileOperationsTest, LeftoverTemporariesAreRemovedWhenTheFolderIsNextATarg
 }
 
 // A copy or move ended by SIGKILL at a random moment (tmpfs to disk): the source whole or the
-// target whole under its name, never part of the file under a name. bench/file_operation_kills
-// runs the same with a hundred kills.
+// target whole under its name, never part of the file under a name. A 16 MB file keeps the suite
+// quick; bench/file_operation_kills runs the same with a hundred kills of a 50 MB file.
 TEST_F(FileOperationsTest, KilledCopiesAndMovesLoseNothing) {
   QTemporaryDir shm(QStringLiteral("/dev/shm/tunesorter-test-XXXXXX"));
   ASSERT_TRUE(shm.isValid());
   fs::create_directory(Dir() / "target");
   const testing::FileOperationKillReport report = testing::RunFileOperationKills(
-      TS_FILE_OPERATION_CHILD, 8, Pattern(50 << 20), shm.path().toStdString(), Dir() / "target",
+      TS_FILE_OPERATION_CHILD, 8, Pattern(16 << 20), shm.path().toStdString(), Dir() / "target",
       static_cast<unsigned>(::getpid()));
   for (const std::string& fault : report.fFaults) ADD_FAILURE() << fault;
   EXPECT_EQ(report.fRounds, 8);
