@@ -108,6 +108,27 @@ TEST_F(MediaPlayerTest, AtTheEndOfStreamThePositionReadsAsTheDuration) {
   EXPECT_GT(end.Duration, 0);
   EXPECT_EQ(end.CurrentTime, end.Duration);
   EXPECT_EQ(end.FileName, Fixture("tone.wma"));
+  EXPECT_FALSE(end.Failed) << "it played to its end";
+}
+
+// An error while a file plays (here the output fails at its third buffer, once) ends the file
+// like its end of stream, marked failed; the next load starts unmarked and plays on.
+TEST(MediaPlayerErrorTest, AnErrorWhilePlayingEndsTheFileMarkedFailed) {
+  SetDefaultAudioSink("identity error-after=3 ! fakesink sync=true");
+  const std::unique_ptr<MediaPlayer> player = MediaPlayer::Create();
+  player->SetFileName(Fixture("tone.wav"));
+  EXPECT_FALSE(player->Snapshot().Failed);
+  player->Play();
+  ASSERT_TRUE(WaitUntil([&] { return player->Snapshot().Failed; }, 3000));
+  const MediaSnapshot ended = player->Snapshot();
+  EXPECT_EQ(ended.CurrentTime, ended.Duration);
+  EXPECT_EQ(player->State(), MediaState::Stopped);
+
+  player->SetFileName(Fixture("tone.wav"));
+  EXPECT_FALSE(player->Snapshot().Failed);
+  player->Play();
+  EXPECT_TRUE(WaitUntil([&] { return player->CurrentTime() > 100 * kMillisecond; }, 3000));
+  EXPECT_FALSE(player->Snapshot().Failed);
 }
 
 TEST_F(MediaPlayerTest, FileLoadedAtItsEndStaysThereWhenPlayed) {
