@@ -142,7 +142,9 @@ std::string EncodeUndoJournal(const std::vector<TUndoAction>& AActions) {
 }
 
 std::optional<std::vector<TUndoAction>> DecodeUndoJournal(std::string_view AText) {
-  if (AText.substr(0, kHeader.size()) != kHeader || AText.empty() || AText.back() != '\n')
+  // The header, then at least the closing line, ended by a line feed.
+  if (AText.size() <= kHeader.size() || AText.substr(0, kHeader.size()) != kHeader ||
+      AText.back() != '\n')
     return std::nullopt;
   AText.remove_prefix(kHeader.size());
   AText.remove_suffix(1);

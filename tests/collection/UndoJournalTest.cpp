@@ -63,6 +63,7 @@ TEST(UndoJournalFormatTest, TextsThatAreNotAWholeJournalAreRefused) {
   const size_t secondLine = good.find('\n', good.find('\n') + 1) + 1;
   const std::vector<std::pair<const char*, std::string>> cases = {
       {"empty", ""},
+      {"only the header", "Tunesorter undo journal 1\n"},
       {"cut inside a line", good.substr(0, good.size() / 2)},
       {"cut after a whole line", good.substr(0, secondLine)},
       {"without the last line feed", good.substr(0, good.size() - 1)},
