@@ -22,6 +22,7 @@
 #include "playback/TimeLineTrackingThread.h"
 #include "playback/Volume.h"
 #include "system/ShellEntries.h"
+#include "system/UpdateThread.h"
 #include "views/MainMenus.h"
 
 namespace tunesorter {
@@ -138,6 +139,7 @@ void ConnectMenuActions() {
   MainMenuHooks().CanUndoLastSort = TUndoJournal::HasPending;
   MainMenuHooks().AddRegisterKey = [] { AddContextMenuKeys(); };
   MainMenuHooks().DeleteRegisterKey = [] { DeleteContextMenuKeys(); };
+  MainMenuHooks().Version = StartUpdate;
 }
 
 void StartCommands() {

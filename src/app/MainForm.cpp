@@ -31,6 +31,8 @@
 #include "remote/RemoteControl.h"
 #include "system/ShellEntries.h"
 #include "system/UpdateLeftovers.h"
+#include "system/UpdateThread.h"
+#include "system/VersionCheck.h"
 #include "views/ColorScheme.h"
 #include "views/GlowingThread.h"
 #include "views/HintWindow.h"
@@ -119,6 +121,7 @@ const TMainFormStep TfrmMain::kStartUpSteps[] = {
     {"shell entry items", [](TfrmMain&) {
        TMainMenus::Instance()->SetAdminItemsVisible(CanChangeShellEntries()); }},
     {"mailbox commands", [](TfrmMain&) { RegisterCommands(); }},
+    {"version check started", [](TfrmMain&) { StartVersionCheck(OfferUpdateIfDifferent); }},
     {"parameter catcher", [](TfrmMain& W) {
        if (!StartParamCatcher(MemoryFileName()))
          W.CreationFailed("Fatal error. Can`t create memory file. App are going shutdown"); }},
@@ -145,6 +148,9 @@ const TMainFormStep TfrmMain::kShutdownSteps[] = {
     // Mailbox commands that arrive from now on are dropped.
     {"mailbox commands stopped", [](TfrmMain&) { StopCommands(); }},
     {"remote control stopped", [](TfrmMain&) { TRemoteControl::Stop(); }},
+    {"version check and update stopped", [](TfrmMain&) {
+       StopVersionCheck();
+       SelfUpdate().Stop(); }},
     {"time-line tracker stopped", [](TfrmMain&) {
        StopTimeLineTracker(MainTimeLineTracker.load()); }},
     {"position and volume kept", [](TfrmMain&) { StoreCompositionPosition(); }},

@@ -276,6 +276,8 @@ ProgramProcess& ProgramHarness::Start(const StartOptions& AOptions) {
   variables["XDG_DATA_HOME"] = fRoot + "data";
   variables["XDG_RUNTIME_DIR"] = fRoot + "runtime";
   variables["QT_QPA_PLATFORM"] = "xcb";
+  // The version check reads no web site: nothing listens on the discard port of loopback.
+  variables["TUNESORTER_UPDATE_URL"] = "http://127.0.0.1:9/";
   variables.erase("DBUS_SESSION_BUS_ADDRESS");
   if (AOptions.WithDisplay) {
     variables["DISPLAY"] = Display();

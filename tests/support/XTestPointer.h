@@ -93,6 +93,13 @@ class Pointer {
     XTestFakeButtonEvent(fDisplay, AButton, APress ? True : False, CurrentTime);
     XFlush(fDisplay);
   }
+  // A move, a press and a release at once: the X server hands them to the program in order,
+  // and the release comes long before a press would count as a hold.
+  void Click(int AX, int AY, unsigned AButton = 1) {
+    MoveTo(AX, AY);
+    Button(true, AButton);
+    Button(false, AButton);
+  }
   void Key(KeySym AKey) {
     const KeyCode code = XKeysymToKeycode(fDisplay, AKey);
     XTestFakeKeyEvent(fDisplay, code, True, CurrentTime);
