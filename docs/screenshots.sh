@@ -9,7 +9,9 @@
 # `bash docs/screenshots.sh remote` takes only that one. The menus (screenshot-menus-<scheme>.png,
 # `bash docs/screenshots.sh menus`): in each scheme, side by side, the tray menu opened from the
 # icon in a real tray (trayer) with its "Control" sub-menu, the play button's settings menu, and
-# the hint of a corner.
+# the hint of a corner. The guide's pictures (Index/*/*-1.png) are made from these shots, small;
+# `bash docs/screenshots.sh guide` makes them from the shots already in docs/ and takes
+# screenshot-guide.png: the guide opened from the information menu.
 # Needs what scripts/install-deps.sh installs, a C compiler, and a build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -113,6 +115,52 @@ stop() {
   wait "$player" 2>/dev/null || true
 }
 
+# The guide's picture pages: the shots of docs/, scaled down with a reduced palette.
+guide_pictures() {
+  small() { convert "$root/docs/screenshot-$1.png" -resize 480x -colors 96 "PNG8:$root/Index/$2"; }
+  small Steampunk "01. Getting started/Getting started-1.png"
+  small sorting "02. Sorting with the corners/Sorting with the corners-1.png"
+  small Porcelain "03. The five sets/The five sets-1.png"
+  small Steampunk "04. Mark mode/Mark mode-1.png"
+  small Obsidian "05. Duplicate mode/Duplicate mode-1.png"
+  small winding "07. Keys and media controls/Keys and media controls-1.png"
+  small remote "08. Remote control/Remote control-1.png"
+  convert "$root/docs/screenshot-Steampunk.png" "$root/docs/screenshot-Obsidian.png" \
+    "$root/docs/screenshot-Porcelain.png" -resize 320x +append -colors 96 \
+    "PNG8:$root/Index/09. Colour schemes/Colour schemes-1.png"
+}
+
+# The guide, opened with a right click on the information panel and its item "Guide".
+guide_shot() {
+  start Steampunk
+  x move $((left + 410)) $((top + 50))
+  sleep 0.3
+  x down 3
+  sleep 0.08
+  x up 3
+  sleep 1
+  # "Guide" is the first item of the menu that opened at the pointer.
+  x move $((left + 430)) $((top + 62))
+  sleep 0.3
+  x down 1
+  sleep 0.08
+  x up 1
+  sleep 2
+  import -window root "$root/docs/screenshot-guide.png"
+  if [ -n "${TS_SHOT_GUIDE_PAGE:-}" ]; then
+    # The second page, turned with ">>" at the bottom right of the centred guide, written to
+    # $TS_SHOT_GUIDE_PAGE (for looking at it; not kept in docs/).
+    x move $(((width - 1011) / 2 + 713)) $(((height - 633) / 2 + 613))
+    sleep 0.3
+    x down 1
+    sleep 0.08
+    x up 1
+    sleep 1
+    import -window root "$TS_SHOT_GUIDE_PAGE"
+  fi
+  stop
+}
+
 # The remote control's ports, away from the product's 1080 and 1081 (the machine may use them).
 rc_port=${TS_SHOT_RC_PORT:-18080}
 only=${1:-all}
@@ -177,6 +225,12 @@ if [ "$only" = menus ]; then
   echo "written: docs/screenshot-menus-{Steampunk,Obsidian,Porcelain}.png"
   exit 0
 fi
+if [ "$only" = guide ]; then
+  guide_pictures
+  guide_shot
+  echo "written: Index/*/*-1.png, docs/screenshot-guide.png"
+  exit 0
+fi
 if [ "$only" = remote ]; then
   remote_shot
   echo "written: docs/screenshot-remote.png"
@@ -209,4 +263,6 @@ for scheme in Steampunk Obsidian Porcelain; do
   stop
 done
 remote_shot
-echo "written: docs/screenshot-{Steampunk,Obsidian,Porcelain,winding,sorting,remote}.png"
+guide_pictures
+guide_shot
+echo "written: docs/screenshot-{Steampunk,Obsidian,Porcelain,winding,sorting,remote,guide}.png, Index/*/*-1.png"

@@ -23,6 +23,7 @@
 #include "playback/Volume.h"
 #include "system/ShellEntries.h"
 #include "system/UpdateThread.h"
+#include "views/Guide.h"
 #include "views/MainMenus.h"
 
 namespace tunesorter {
@@ -140,6 +141,15 @@ void ConnectMenuActions() {
   MainMenuHooks().AddRegisterKey = [] { AddContextMenuKeys(); };
   MainMenuHooks().DeleteRegisterKey = [] { DeleteContextMenuKeys(); };
   MainMenuHooks().Version = StartUpdate;
+  MainMenuHooks().Guide = [] {
+    // A closed guide takes the focus shadow off the information panel.
+    OpenGuide([] {
+      MainThread::Queue([] {
+        if (ui::Control* panel = TControlsCollection::BlockControl(block::kInfoPanel))
+          TControlsCollection::SetFocusShadow(panel, false);
+      });
+    });
+  };
 }
 
 void StartCommands() {

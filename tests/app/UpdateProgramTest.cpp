@@ -1,4 +1,4 @@
-// The update check and the self-update of the real program, against a loopback web
+// The update check, the self-update and the guide of the real program, against a loopback web
 // server and driven by real pointer events through XTest on the test's own X server.
 #include <gtest/gtest.h>
 
@@ -120,6 +120,26 @@ TEST_F(UpdateProgramTest, VersionStartsTheSetupFromTheArchiveAndTheNextStartClea
   EXPECT_FALSE(fs::exists(fHarness.PathOf("Update/data/setup.dat")));
   next.Terminate();
   EXPECT_EQ(next.WaitForExit(30000), 0) << next.Output();
+}
+
+TEST_F(UpdateProgramTest, TheSameVersionLeavesVersionDisabledAndGuideOpensTheGuide) {
+  fServer.Serve("/", LoopbackHttpServer::Reply(200, Page("1.77c")));
+  ProgramProcess& player = Start();
+  ASSERT_TRUE(WaitFor([&] { return fServer.Requests("/") == 1; }, 30000));
+  std::this_thread::sleep_for(500ms);
+  PickFromInformationMenu(true);  // disabled: nothing happens, the menu stays open
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(fServer.Requests(kArchivePath), 0);
+  EXPECT_TRUE(player.Running());
+  EXPECT_EQ(fPointer.OpenMenus().size(), 1u);
+  fPointer.Key(XK_Escape);
+  ASSERT_TRUE(WaitFor([this] { return fPointer.OpenMenus().empty(); }, 10000));
+  PickFromInformationMenu(false);
+  EXPECT_TRUE(WaitFor([this] { return fPointer.FindWindow("Guide", 1011) != 0; }, 10000))
+      << "the guide did not open";
+  player.Terminate();
+  EXPECT_EQ(player.WaitForExit(30000), 0) << player.Output();
+  EXPECT_TRUE(fHarness.Messages().empty());
 }
 
 }  // namespace

@@ -86,8 +86,25 @@ void Form::SetWindowPos(int ALeft, int ATop) {
 }
 
 void Form::SetSize(SizeF ASize) {
+  ASize.Width = std::max(ASize.Width, fMinimumSize.Width);
+  ASize.Height = std::max(ASize.Height, fMinimumSize.Height);
   Control::SetSize(ASize);
   if (fHost) fHost->ResizeWindow(Nearest(Width()), Nearest(Height()));
+}
+
+void Form::SetMinimumClientSize(int AWidth, int AHeight) {
+  fMinimumSize = {static_cast<float>(AWidth), static_cast<float>(AHeight)};
+  if (fHost) fHost->SetMinimumWindowSize(AWidth, AHeight);
+  SetSize(Size());
+}
+
+void Form::WindowResized(int AWidth, int AHeight) {
+  const SizeF size{std::max(static_cast<float>(AWidth), fMinimumSize.Width),
+                   std::max(static_cast<float>(AHeight), fMinimumSize.Height)};
+  if (size == Size()) return;
+  Control::SetSize(size);
+  if (fHost && (Nearest(size.Width) != AWidth || Nearest(size.Height) != AHeight))
+    fHost->ResizeWindow(Nearest(size.Width), Nearest(size.Height));
 }
 
 void Form::SetBorderStyle(BorderStyle AStyle) {

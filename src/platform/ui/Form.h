@@ -17,7 +17,9 @@
 
 namespace tunesorter::ui {
 
-enum class BorderStyle { None, Single };
+// None: frameless (and translucent when the form is); Single: a fixed dialog frame; Sizeable:
+// a frame the user can resize, down to the form's minimum client size.
+enum class BorderStyle { None, Single, Sizeable };
 enum class FormPosition { Designed, ScreenCenter, DesktopCenter };
 // What a successful close does with the form.
 enum class CloseAction { None, Hide, Free };
@@ -40,6 +42,7 @@ class FormHost {
   virtual void CloseWindow() = 0;
   virtual void MoveWindow(int ALeft, int ATop) = 0;
   virtual void ResizeWindow(int AWidth, int AHeight) = 0;
+  virtual void SetMinimumWindowSize(int AWidth, int AHeight) = 0;
   virtual void UpdateStyle() = 0;
   virtual void Activate() = 0;
 };
@@ -61,7 +64,11 @@ class Form : public Control {
   void SetClientSize(int AWidth, int AHeight) {
     SetSize({static_cast<float>(AWidth), static_cast<float>(AHeight)});
   }
+  // Kept at or above the minimum client size.
   void SetSize(SizeF ASize) override;
+  // The smallest client size the form takes (0 x 0: no minimum).
+  SizeF MinimumClientSize() const { return fMinimumSize; }
+  void SetMinimumClientSize(int AWidth, int AHeight);
 
   BorderStyle GetBorderStyle() const { return fBorderStyle; }
   void SetBorderStyle(BorderStyle AStyle);
@@ -122,6 +129,8 @@ class Form : public Control {
   // Called by the window: its place changed, it was activated, it painted these areas of
   // the client area.
   void WindowMoved(int ALeft, int ATop);
+  // The user resized the window: the client area is now AWidth x AHeight.
+  void WindowResized(int AWidth, int AHeight);
   void WindowActivated();
   void WindowPainted(const std::vector<RectF>& AAreas);
   // The areas of the last paint of the window, how many pixels that paint covered and how
@@ -143,6 +152,7 @@ class Form : public Control {
   int fLeft = 0;
   int fTop = 0;
   BorderStyle fBorderStyle = BorderStyle::None;
+  SizeF fMinimumSize;
   bool fTransparency = true;
   Color fBackground = 0xFFF0F0F0;
   FormPosition fPositionKind = FormPosition::Designed;

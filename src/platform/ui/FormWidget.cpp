@@ -78,6 +78,9 @@ void FormWidget::ApplyFlags() {
   Qt::WindowFlags flags = Qt::Window;
   if (fForm.GetBorderStyle() == BorderStyle::None) {
     flags |= Qt::FramelessWindowHint;
+  } else if (fForm.GetBorderStyle() == BorderStyle::Sizeable) {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+             Qt::WindowMinMaxButtonsHint;
   } else {
     // A fixed dialog frame with only the close button.
     flags |= Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
@@ -92,8 +95,13 @@ void FormWidget::ApplyFlags() {
   setAttribute(Qt::WA_ShowWithoutActivating, fForm.ToolWindow());
   setAcceptDrops(fForm.AcceptsDrops());
   setWindowTitle(QString::fromStdString(fForm.Caption()));
-  if (fForm.GetBorderStyle() == BorderStyle::Single)
+  if (fForm.GetBorderStyle() == BorderStyle::Single) {
     setFixedSize(Nearest(fForm.Width()), Nearest(fForm.Height()));
+  } else {
+    setMinimumSize(Nearest(fForm.MinimumClientSize().Width),
+                   Nearest(fForm.MinimumClientSize().Height));
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  }
   if (visible) show();  // changing the flags hides a window
 }
 
@@ -151,6 +159,10 @@ void FormWidget::ResizeWindow(int AWidth, int AHeight) {
   else
     resize(AWidth, AHeight);
   Invalidate(fForm.LocalRect());
+}
+
+void FormWidget::SetMinimumWindowSize(int AWidth, int AHeight) {
+  if (fForm.GetBorderStyle() != BorderStyle::Single) setMinimumSize(AWidth, AHeight);
 }
 
 void FormWidget::UpdateStyle() {
@@ -263,6 +275,10 @@ void FormWidget::closeEvent(QCloseEvent* AEvent) {
 
 void FormWidget::moveEvent(QMoveEvent*) {
   fForm.WindowMoved(x(), y());
+}
+
+void FormWidget::resizeEvent(QResizeEvent*) {
+  fForm.WindowResized(width(), height());
 }
 
 void FormWidget::changeEvent(QEvent* AEvent) {

@@ -29,6 +29,7 @@ class FormWidget final : public QWidget, public FormHost {
   void CloseWindow() override;
   void MoveWindow(int ALeft, int ATop) override;
   void ResizeWindow(int AWidth, int AHeight) override;
+  void SetMinimumWindowSize(int AWidth, int AHeight) override;
   void UpdateStyle() override;
   void Activate() override;
 
@@ -45,6 +46,7 @@ class FormWidget final : public QWidget, public FormHost {
   void dropEvent(QDropEvent* AEvent) override;
   void closeEvent(QCloseEvent* AEvent) override;
   void moveEvent(QMoveEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
   void changeEvent(QEvent* AEvent) override;
   bool event(QEvent* AEvent) override;
 
