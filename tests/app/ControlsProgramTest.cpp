@@ -82,13 +82,7 @@ class ControlsProgramTest : public ::testing::Test {
     return place.value_or(std::make_pair(-1, -1));
   }
 
-  // A press and a release at once: the X server hands them to the player in order after the
-  // move, and the release comes long before the 200 ms after which a press counts as a hold.
-  void Click(int AX, int AY, unsigned AButton = 1) {
-    fPointer.MoveTo(AX, AY);
-    fPointer.Button(true, AButton);
-    fPointer.Button(false, AButton);
-  }
+  void Click(int AX, int AY, unsigned AButton = 1) { fPointer.Click(AX, AY, AButton); }
 
   // Opens the settings menu with a right click at the window point (AX, AY) and clicks its
   // item AItem; AItems are the items the menu shows, top to bottom.
