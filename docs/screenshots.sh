@@ -12,6 +12,8 @@
 # the hint of a corner. The guide's pictures (Index/*/*-1.png) are made from these shots, small;
 # `bash docs/screenshots.sh guide` makes them from the shots already in docs/ and takes
 # screenshot-guide.png: the guide opened from the information menu.
+# The play-list window in each scheme (screenshot-playlist-<scheme>.png): the change-view
+# circle clicked on the playing player; `bash docs/screenshots.sh playlist` takes only those.
 # Needs what scripts/install-deps.sh installs, a C compiler, and a build in build/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +21,10 @@ root=$(pwd)
 cmake --build build --target tunesorter >/dev/null
 work=$(mktemp -d /tmp/tunesorter-shots-XXXXXX)
 display_number=${TS_SHOT_DISPLAY:-:92}
+only=${1:-all}
 width=1100 height=640
+# The play-list window (820 x 639) needs a taller screen.
+[ "$only" = playlist ] && height=720
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
@@ -163,7 +168,6 @@ guide_shot() {
 
 # The remote control's ports, away from the product's 1080 and 1081 (the machine may use them).
 rc_port=${TS_SHOT_RC_PORT:-18080}
-only=${1:-all}
 
 remote_shot() {
   start Steampunk -1
@@ -229,6 +233,29 @@ if [ "$only" = guide ]; then
   guide_pictures
   guide_shot
   echo "written: Index/*/*-1.png, docs/screenshot-guide.png"
+  exit 0
+fi
+# The play-list window: the change-view circle of the main window clicked (its middle at
+# 544, 290, moved 20 pixels up while playing); the new window is centred on the screen.
+playlist_shots() {
+  local list_left=$(((width - 820) / 2)) list_top=$(((height - 639) / 2))
+  for scheme in Steampunk Obsidian Porcelain; do
+    start "$scheme"
+    x move $((left + 544)) $((top + 270))
+    sleep 0.3
+    x down 1
+    sleep 0.08
+    x up 1
+    x move 5 5
+    sleep 3
+    import -window root -crop 860x679+$((list_left - 20))+$((list_top - 20)) +repage \
+      "$root/docs/screenshot-playlist-$scheme.png"
+    stop
+  done
+}
+if [ "$only" = playlist ]; then
+  playlist_shots
+  echo "written: docs/screenshot-playlist-{Steampunk,Obsidian,Porcelain}.png"
   exit 0
 fi
 if [ "$only" = remote ]; then

@@ -38,6 +38,7 @@
 #include "views/HintWindow.h"
 #include "views/MainFormLayout.h"
 #include "views/MainMenus.h"
+#include "views/PlayListForm.h"
 #include "views/TrayIcon.h"
 #include "views/TrayMenu.h"
 
@@ -104,6 +105,7 @@ const TMainFormStep TfrmMain::kStartUpSteps[] = {
        ConnectMouseActions();
        AttachMouseHandlers(&W);
        W.ConnectCloseButton(); }},
+    {"play-list window connected", [](TfrmMain&) { ConnectPlayListWindow(); }},
     {"shown", [](TfrmMain& W) {
        W.Show();
        W.BringWindowToFront(); }},
@@ -147,6 +149,8 @@ const TMainFormStep TfrmMain::kShutdownSteps[] = {
     {"desktop media controls stopped", [](TfrmMain&) { StopMediaControls(); }},
     // Mailbox commands that arrive from now on are dropped.
     {"mailbox commands stopped", [](TfrmMain&) { StopCommands(); }},
+    {"play-list window closed", [](TfrmMain&) {
+       if (frmPlayList) frmPlayList->CloseWithApplication(); }},
     {"remote control stopped", [](TfrmMain&) { TRemoteControl::Stop(); }},
     {"version check and update stopped", [](TfrmMain&) {
        StopVersionCheck();

@@ -244,9 +244,17 @@ bool TControlsCollection::IsEffectEnabled(const ui::Control* AControl,
 void TControlsCollection::BringToFrontWhere(ui::Form* AWindow, const char* AEffectName) {
   if (AWindow == nullptr) return;
   std::vector<ui::Control*> lit;
-  AWindow->ForEach([&](ui::Control& c) {
-    if (&c != AWindow && IsEffectEnabled(&c, AEffectName)) lit.push_back(&c);
-  });
+  // Depth first, parents first. The composition rows (and what is in them) carry no effects:
+  // a list of thousands of rows is passed over without a look inside.
+  const auto collect = [&](const auto& ASelf, ui::Control& AControl) -> void {
+    for (int i = 0; i < AControl.ChildCount(); ++i) {
+      ui::Control& c = AControl.Child(i);
+      if (c.Tag() == block::kCompositionRow) continue;
+      if (IsEffectEnabled(&c, AEffectName)) lit.push_back(&c);
+      ASelf(ASelf, c);
+    }
+  };
+  collect(collect, *AWindow);
   for (ui::Control* c : lit) c->BringToFront();
 }
 

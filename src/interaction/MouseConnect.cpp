@@ -96,11 +96,11 @@ void AttachMouseHandlers(ui::Form* AWindow) {
   if (window->Name() == TCC::kMainWindowName) {
     Connect(*window, TCC::BlockControl(kInfoPanel), pointer);
     ConnectNamed(*window, {"lblComposition", "lblFileName"}, pointer);
-    ConnectBlocks(
-        *window,
-        {kTimeLineCaret, kVolumeCaret, kNextTrack, kNextNSeconds, kPrevTrack, kPrevNSeconds},
-        pointer);
   }
+  // The carets, previous/next and the skips work alike in both windows.
+  ConnectBlocks(*window,
+                {kTimeLineCaret, kVolumeCaret, kNextTrack, kNextNSeconds, kPrevTrack, kPrevNSeconds},
+                pointer);
   ConnectBlocks(
       *window,
       {kChangeView, kCopyMode, kMoveMode, kMarkMode, kDuplicateMode, kClose, kRolldown,

@@ -27,8 +27,8 @@ namespace tunesorter {
 
 // Connects the controls of AWindow (a TBaseForm) to its nine handlers, in five groups:
 // A: blocks 1 to 5 and the four path labels, every event (drag enter and leave included);
-// B (main window): block 32, lblComposition, lblFileName, blocks 10, 12, 6, 7, 8, 9: down,
-//    move, up, enter, leave;
+// B: block 32, lblComposition, lblFileName (main window only), blocks 10, 12, 6, 7, 8, 9
+//    (both windows): down, move, up, enter, leave;
 // C: blocks 17 to 21, 14 to 16, 22 to 25, 33: down, up, enter, leave;
 // D: rcTimeLine, rcVolume and block 36: down, up;
 // E (play-list window): blocks 27 to 31: down, move, up, enter, leave.

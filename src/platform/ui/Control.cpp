@@ -40,7 +40,7 @@ Control& Control::AddChild(std::unique_ptr<Control> AChild) {
   Control& ref = *AChild;
   ref.fParent = this;
   fChildren.push_back(std::move(AChild));
-  ChildrenChanged();
+  ChildrenChanged(static_cast<int>(fChildren.size()) - 1);
   ref.Repaint();
   return ref;
 }
@@ -51,9 +51,10 @@ std::unique_ptr<Control> Control::RemoveChild(Control& AChild) {
   if (it == fChildren.end()) return nullptr;
   const RectF area = AChild.fVisible && AChild.ParentsPaint() ? AChild.PaintBounds() : RectF{};
   std::unique_ptr<Control> child = std::move(*it);
+  const int index = static_cast<int>(it - fChildren.begin());
   fChildren.erase(it);
   child->fParent = nullptr;
-  ChildrenChanged();
+  ChildrenChanged(index);
   InvalidateArea(area);
   return child;
 }
@@ -76,7 +77,9 @@ void Control::BringToFront() {
   auto& list = fParent->fChildren;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == this; });
   if (it == list.end() || it + 1 == list.end()) return;
+  const int index = static_cast<int>(it - list.begin());
   std::rotate(it, it + 1, list.end());
+  fParent->ChildrenChanged(index);
   Repaint();
 }
 
@@ -86,6 +89,7 @@ void Control::SendToBack() {
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == this; });
   if (it == list.end() || it == list.begin()) return;
   std::rotate(list.begin(), it, it + 1);
+  fParent->ChildrenChanged(0);
   Repaint();
 }
 
@@ -290,12 +294,18 @@ float Control::OuterGlowExtent() const {
   return extent;
 }
 
+void Control::ChildrenIn(const RectF&, int& AFirst, int& ALast) const {
+  AFirst = 0;
+  ALast = ChildCount();
+}
+
 RectF Control::SubtreeBounds() const {
   const RectF own = AbsoluteRect();
+  // Children cut to the control's rectangle add nothing to its widened rectangle.
+  if (ClipsChildren()) return own.Inflated(OuterGlowExtent() + kEdgeMargin);
   RectF children;
   for (const auto& child : fChildren)
     if (child->fVisible) children = children.United(child->SubtreeBounds());
-  if (ClipsChildren()) children = children.Intersected(own);
   return own.Inflated(OuterGlowExtent() + kEdgeMargin).United(children);
 }
 

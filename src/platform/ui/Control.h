@@ -155,6 +155,11 @@ class Control : public Component {
   // Where the children's origin lies in local coordinates (moved by scrolling).
   virtual PointF ContentOffset() const { return {0, 0}; }
   virtual bool ClipsChildren() const { return false; }
+  // The children whose painting or hit test can reach into AArea (in the children's
+  // coordinates, that is after ContentOffset), as the index range [AFirst, ALast). Painting
+  // and hit testing look only at these. Every child by default; a container that knows where
+  // its children lie answers with fewer.
+  virtual void ChildrenIn(const RectF& AArea, int& AFirst, int& ALast) const;
 
   // Placement in the parent when the parent is resized.
   Align GetAlign() const { return fAlign; }
@@ -239,7 +244,9 @@ class Control : public Component {
   void InvalidateArea(const RectF& AArea);
   // Places the children after a size change (align and anchors).
   void Realign(SizeF AOldSize);
-  virtual void ChildrenChanged() {}
+  // A child was added, removed or moved in the z-order; the children from AFromIndex on may
+  // stand at other indices than before.
+  virtual void ChildrenChanged(int AFromIndex) { (void)AFromIndex; }
 
  private:
   ControlKind fKind;

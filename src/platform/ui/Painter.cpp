@@ -253,7 +253,9 @@ void PaintChildren(QPainter& P, const Control& C, RectF AClip) {
   const PointF offset = C.ContentOffset();
   P.translate(offset.X, offset.Y);
   AClip = AClip.Offset({-offset.X, -offset.Y});
-  for (int i = 0; i < C.ChildCount(); ++i) PaintClipped(P, C.Child(i), AClip);
+  int first = 0, last = 0;
+  C.ChildrenIn(AClip, first, last);
+  for (int i = first; i < last; ++i) PaintClipped(P, C.Child(i), AClip);
   P.restore();
 }
 
