@@ -1,5 +1,6 @@
 #include "views/TrayMenu.h"
 
+#include "collection/UndoSort.h"
 #include "framework/Logger.h"
 #include "interaction/ControlsCollection.h"
 #include "platform/MainThread.h"
@@ -23,6 +24,7 @@ TPopupMenuItems TrayMenuItems() {
   };
   return {
       {"Control", "Control", 0, true, {}, std::move(control)},
+      {"Undo", "Undo", 0, true, UndoLastSortDetected, {}},
       {"SplitterClose", "-", 0, true, {}, {}},
       {"Close", "Close", 0, true, CloseFromTrayMenu, {}},
   };

@@ -147,13 +147,14 @@ TEST_F(TrayProgramTest, TheIconRollsDownAndBackAndTheMenuStepsAndCloses) {
       10000))
       << "the menu did not close after its action";
 
-  // "Close" ends the player; the settings are saved on the way out.
+  // "Close", under "Control", "Undo" and a separator, ends the player; the settings are saved
+  // on the way out.
   fs::remove(fHarness.PathOf("Tunesorter.conf"));
   ClickIcon(3);
   ASSERT_NE(WaitForMenu("PopupMenuForm1"), 0u);
   topPlace = fPointer.Place(top);
   ASSERT_TRUE(topPlace);
-  Click(topPlace->first + kTextX, topPlace->second + kItem + kSeparator + kItem / 2);
+  Click(topPlace->first + kTextX, topPlace->second + 2 * kItem + kSeparator + kItem / 2);
   EXPECT_EQ(player.WaitForExit(30000), 0) << player.Output();
   EXPECT_EQ(Setting(fHarness, "Composition"), second);
   EXPECT_EQ(Setting(fHarness, "MainPath"), music);

@@ -47,11 +47,12 @@ TEST_F(TrayTest, TheItemsFollowThePlayStateAndKeepTheirPlaces) {
     EXPECT_EQ(Item("Play")->Visible(), c.Play);
     EXPECT_EQ(Item("Pause")->Visible(), c.Pause);
   }
-  // The menu's table: the sub-menu under "Control", then the separator and "Close".
+  // The menu's table: the sub-menu under "Control", "Undo", then the separator and "Close".
   TPopupMenuForm& top = TrayMenu()->TopLevel().PopupForm();
-  ASSERT_EQ(top.Items().size(), 3u);
+  ASSERT_EQ(top.Items().size(), 4u);
   EXPECT_EQ(top.Items()[0]->Label().Text(), "Control >>");
-  EXPECT_EQ(top.Items()[2]->Name(), "Close");
+  EXPECT_EQ(top.Items()[1]->Name(), "Undo");
+  EXPECT_EQ(top.Items()[3]->Name(), "Close");
   const auto* sub = top.Items()[0]->fPopupMenuThread;
   ASSERT_NE(sub, nullptr);
   std::string names;
