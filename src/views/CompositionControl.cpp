@@ -87,17 +87,17 @@ void TCompositionControl::MakeLabels(const TMP3Tag& AEntry) {
                              rowWidth - kLabelLeft);
   const float titleY = file.Y() + file.Height() + kLabelGap;
   const float titleWidth = 50 * ui::TextWidth("A", file.GetFont());
-  ui::Label& title = AddLabel(*this, "lblCompositionTitle", "Title: " + AnsiToUtf8(AEntry.Title),
+  ui::Label& title = AddLabel(*this, "lblCompositionTitle", "Title: " + AEntry.Title,
                               kLabelLeft, titleY, titleWidth);
-  ui::Label& album = AddLabel(*this, "lblCompositionAlbum", "Album: " + AnsiToUtf8(AEntry.Album),
+  ui::Label& album = AddLabel(*this, "lblCompositionAlbum", "Album: " + AEntry.Album,
                               title.X(), title.Y() + title.Height() + kLabelGap,
                               rowWidth - kLabelLeft);
   album.SetAnchors({true, false, false, false});
   ui::Label& artist =
-      AddLabel(*this, "lblCompositionArtist", "Artist: " + AnsiToUtf8(AEntry.Artist),
+      AddLabel(*this, "lblCompositionArtist", "Artist: " + AEntry.Artist,
                title.X() + title.Width() + kLabelLeft, title.Y(), rowWidth - kLabelLeft);
   artist.SetAnchors({false, true, true, false});
-  ui::Label& year = AddLabel(*this, "lblCompositionYear", "Year: " + AnsiToUtf8(AEntry.Year),
+  ui::Label& year = AddLabel(*this, "lblCompositionYear", "Year: " + AEntry.Year,
                              artist.X(), album.Y(), rowWidth - kLabelLeft);
   year.SetAnchors({false, false, true, true});
 }

@@ -34,7 +34,7 @@ std::vector<TMP3Tag> Entries(int ACount) {
   for (int i = 0; i < ACount; ++i) {
     TMP3Tag entry = NewMP3Tag(EntryName(i));
     entry.Title = "Title " + std::to_string(i);
-    entry.Artist = "Artist";
+    entry.Artist = "Кино";  // entry texts are UTF-8
     entry.Album = "Album";
     entry.Year = "1999";
     entries.push_back(entry);
@@ -122,7 +122,7 @@ TEST_F(PlayListFormTest, EveryEntryHasItsRowAndTheFirstScreenIsFilled) {
       const TCompositionControl& first = list.Row(0);
       EXPECT_EQ(Text(*first.FindChild("lblCompositonName")), "File: " + EntryName(0));
       EXPECT_EQ(Text(*first.FindChild("lblCompositionTitle")), "Title: Title 0");
-      EXPECT_EQ(Text(*first.FindChild("lblCompositionArtist")), "Artist: Artist");
+      EXPECT_EQ(Text(*first.FindChild("lblCompositionArtist")), "Artist: Кино");
       EXPECT_EQ(Text(*first.FindChild("lblCompositionAlbum")), "Album: Album");
       EXPECT_EQ(Text(*first.FindChild("lblCompositionYear")), "Year: 1999");
     }
