@@ -23,7 +23,7 @@ class Fd {
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   int Get() const { return fFd; }
-  // Closes now; false when closing reported an error (a write that did not land).
+  // Closes now; false when closing reported an error (a write that failed).
   bool Close() {
     const int fd = fFd;
     fFd = -1;
