@@ -120,14 +120,18 @@ stop() {
   wait "$player" 2>/dev/null || true
 }
 
-# The guide's picture pages: the shots of docs/, scaled down with a reduced palette.
+# The guide's picture pages: the shots of docs/, scaled down with a reduced palette (the
+# play-list window's from the shot `bash docs/screenshots.sh playlist` took).
 guide_pictures() {
-  small() { convert "$root/docs/screenshot-$1.png" -resize 480x -colors 96 "PNG8:$root/Index/$2"; }
+  # More options for convert follow the target: the play-list window's wide plain desktop is
+  # reduced without dithering (dithered, it fills with specks of the other colours).
+  small() { convert "$root/docs/screenshot-$1.png" -resize 480x "${@:3}" -colors 96 "PNG8:$root/Index/$2"; }
   small Steampunk "01. Getting started/Getting started-1.png"
   small sorting "02. Sorting with the corners/Sorting with the corners-1.png"
   small Porcelain "03. The five sets/The five sets-1.png"
   small Steampunk "04. Mark mode/Mark mode-1.png"
   small Obsidian "05. Duplicate mode/Duplicate mode-1.png"
+  small playlist-Steampunk "06. The play-list window/The play-list window-1.png" +dither
   small winding "07. Keys and media controls/Keys and media controls-1.png"
   small remote "08. Remote control/Remote control-1.png"
   convert "$root/docs/screenshot-Steampunk.png" "$root/docs/screenshot-Obsidian.png" \
