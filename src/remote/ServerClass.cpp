@@ -5,9 +5,10 @@
 
 namespace tunesorter {
 
-TServerClass::TServerClass(uint16_t APort, uint16_t AReadTimeOut)
+TServerClass::TServerClass(uint16_t APort, uint16_t AReadTimeOut, std::size_t AMaxConnections)
     : fConnection(APort), fReadTimeOut(AReadTimeOut) {
   fConnection.SetAcceptFilter(IsAllowedClientAddress);
+  fConnection.SetMaxConnections(AMaxConnections);
   fConnection.SetOnConnect([this](TConnection& AContext) { Connected(AContext); });
   fConnection.SetOnExecute([this](TConnection& AContext) { Execute(AContext); });
   fConnection.SetOnDisconnect([this](TConnection& AContext) { Disconnected(AContext); });

@@ -32,8 +32,14 @@ using TReadProc = std::function<void(TServerClass& AServer, TConnection& AContex
 
 class TServerClass {
  public:
+  // The most clients served at once; a client beyond them is disconnected as soon as it
+  // connects. Each client has a thread of its own: the limit keeps a flood of connections
+  // from starting threads without end, and is far above what a household's remotes need.
+  static constexpr std::size_t kMaxConnections = 128;
+
   // The listener is created on APort (0: a port the system chooses) and not yet active.
-  TServerClass(uint16_t APort, uint16_t AReadTimeOut);
+  TServerClass(uint16_t APort, uint16_t AReadTimeOut,
+               std::size_t AMaxConnections = kMaxConnections);
   // Disconnects every connection, deactivates the listener (ignoring errors) and waits for
   // the connection threads.
   ~TServerClass();

@@ -11,6 +11,7 @@
 #include "remote/LoopbackClient.h"
 #include "remote/RemoteCommands.h"
 #include "remote/ServerClass.h"
+#include "support/Sanitizers.h"
 
 namespace tunesorter {
 namespace {
@@ -22,8 +23,9 @@ using Bytes = std::vector<uint8_t>;
 // A server on a port of the system's choice whose requests are answered with fixed values.
 class ServerClassTest : public ::testing::Test {
  protected:
-  void Start(uint16_t AReadTimeOut = 10000) {
-    fServer = std::make_unique<TServerClass>(0, AReadTimeOut);
+  void Start(uint16_t AReadTimeOut = 10000,
+             std::size_t AMaxConnections = TServerClass::kMaxConnections) {
+    fServer = std::make_unique<TServerClass>(0, AReadTimeOut, AMaxConnections);
     fServer->SetOnConnected([this](TConnection&) { ++fConnected; });
     fServer->SetOnDisconnected([this](TConnection&) { ++fDisconnected; });
     fServer->SetOnRead([this](TServerClass& AServer, TConnection& AContext,
@@ -137,17 +139,29 @@ TEST_F(ServerClassTest, FreeingTheServerDisconnectsEveryClient) {
   EXPECT_FALSE(late.Connected() && !late.WaitClosed(500)) << "nobody listens any more";
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+TEST_F(ServerClassTest, ClientsBeyondTheLimitAreDisconnectedAndTheOthersServed) {
+  constexpr std::size_t kLimit = 3;
+  Start(10000, kLimit);
+  std::vector<std::unique_ptr<LoopbackClient>> clients;
+  for (std::size_t i = 0; i < kLimit; ++i)
+    clients.push_back(std::make_unique<LoopbackClient>(fServer->Port()));
+  ASSERT_TRUE(WaitUntil([this] { return fServer->ConnectionCount() == kLimit; }));
+  for (int round = 0; round < 2; ++round) {
+    LoopbackClient extra(fServer->Port());
+    EXPECT_TRUE(extra.WaitClosed(5000)) << round;
+  }
+  EXPECT_EQ(fConnected, static_cast<int>(kLimit)) << "no thread for the clients beyond";
+  for (auto& client : clients) {
+    ASSERT_TRUE(client->SendRequest(0));
+    EXPECT_TRUE(client->ReadFrame());
+  }
+  // A place that comes free is taken by the next client.
+  clients.pop_back();
+  ASSERT_TRUE(WaitUntil([this] { return fServer->ConnectionCount() == kLimit - 1; }));
+  LoopbackClient late(fServer->Port());
+  ASSERT_TRUE(late.SendRequest(0));
+  EXPECT_TRUE(late.ReadFrame());
+}
 
 long ResidentKiB() {
   std::ifstream status("/proc/self/status");
@@ -233,9 +247,10 @@ TEST_F(ServerClassTest, SixtyFourClientsSendingTenThousandMalformedFramesLeaveIt
   EXPECT_EQ(reply->ReadAsInteger(0), 1);
   const long growth = ResidentKiB() - before;
   RecordProperty("ResidentGrowthKiB", std::to_string(growth));
-  // AddressSanitizer keeps freed memory in its quarantine (256 MB by default): there the
-  // resident size says nothing about the server, and only the serving is checked.
-  if (!kAddressSanitizer) {
+  // AddressSanitizer keeps freed memory in its quarantine (256 MB by default) and
+  // ThreadSanitizer keeps a shadow and a history for every thread: under them the resident
+  // size says nothing about the server, and only the serving is checked.
+  if (!testing::kAddressSanitizer && !testing::kThreadSanitizer) {
     EXPECT_LT(growth, 20 * 1024) << "resident memory grew by " << growth << " KiB";
   }
 }

@@ -1,6 +1,7 @@
 #include "platform/net/TcpListener.h"
 
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 
 #include <atomic>
@@ -20,6 +21,7 @@ struct TcpListener::Shared {
   Handler OnExecute;
   Handler OnDisconnect;
   AcceptFilter Filter;
+  std::size_t MaxConnections = 0;
 
   std::vector<SocketHandle> Listening;
   WakePipe Wake;
@@ -86,6 +88,9 @@ void TcpListener::SetOnDisconnect(Handler AHandler) {
 void TcpListener::SetAcceptFilter(AcceptFilter AFilter) {
   fShared->Filter = std::move(AFilter);
 }
+void TcpListener::SetMaxConnections(std::size_t AMax) {
+  fShared->MaxConnections = AMax;
+}
 
 bool TcpListener::Active() const {
   return fShared->Active;
@@ -128,9 +133,15 @@ void TcpListener::AcceptLoop() {
       if (!client.Valid()) continue;
       const NetAddress address = FromSockaddr(peer);
       if (shared.Filter && !shared.Filter(address)) continue;  // closed here
+      // Each message goes out as soon as it is written: the exchanges are requests and replies.
+      int on = 1;
+      ::setsockopt(client.Get(), IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
       auto connection = std::make_shared<TcpConnection>(std::move(client), address);
       {
         std::lock_guard lock(shared.ConnectionsLock);
+        // Over the limit: closed here (the connection's destructor closes the socket).
+        if (shared.MaxConnections != 0 && shared.Connections.size() >= shared.MaxConnections)
+          continue;
         shared.Connections.push_back(connection);
       }
       ++shared.Threads;

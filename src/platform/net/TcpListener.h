@@ -40,6 +40,9 @@ class TcpListener {
   void SetOnDisconnect(Handler AHandler);
   // A peer for which AFilter is false is closed at once, without a thread. Empty: all pass.
   void SetAcceptFilter(AcceptFilter AFilter);
+  // A peer that arrives while AMax connections are live is closed at once, without a thread.
+  // 0 (the default): no limit.
+  void SetMaxConnections(std::size_t AMax);
 
   // True: binds and listens (throws NetError when the IPv4 socket cannot be bound; the
   // listener then stays inactive). False: stops accepting, disconnects every connection and
