@@ -1,9 +1,14 @@
 // Status requests over one loopback connection to the remote-control server, side by side with
 // the least the same exchange needs: a bare thread that reads the request's 11 bytes and
 // writes back as many bytes as the status reply has. Each iteration is a batch of requests
-// sent one after the other by a client thread while the main thread serves (the player's
-// state is read there, as in the program). Reported: requests per second and the 50th and
-// 99th percentile of the round trip.
+// sent one after the other by a client thread while the main thread serves. Reported:
+// requests per second and the 50th and 99th percentile of the round trip.
+//   BM_StatusRequest                the program's status: the published composition and
+//                                   volume, the play state, the duration and the position
+//                                   queried from a composition playing a file (silently)
+//   BM_StatusThroughTheMainThread   the same reply with the name and the volume read by a
+//                                   synchronised call to the main thread (a hop there and back)
+//   BM_BareExchange                 the least
 //
 //   build/bench/bench_remote --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
@@ -11,16 +16,24 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "app/AppState.h"
+#include "app/PublishedState.h"
 #include "platform/MainThread.h"
+#include "playback/Composition.h"
+#include "playback/MediaController.h"
 #include "remote/Frame.h"
 #include "remote/RemoteCommands.h"
 #include "remote/ServerClass.h"
@@ -84,7 +97,17 @@ bool RunBatch(int AFd, std::size_t AReplySize, std::vector<double>& ALatencies) 
   return ok;
 }
 
-void Report(benchmark::State& AState, std::vector<double>& ALatencies) {
+// The processor time of the whole process (every thread), in microseconds.
+double ProcessCpuMicroseconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 + usage.ru_utime.tv_usec +
+         usage.ru_stime.tv_usec;
+}
+
+// ACpuMicroseconds: the process's processor time over the batches, shown per request (less
+// sensitive to a busy machine than the rate).
+void Report(benchmark::State& AState, std::vector<double>& ALatencies, double ACpuMicroseconds) {
   std::sort(ALatencies.begin(), ALatencies.end());
   auto percentile = [&](double AShare) {
     return ALatencies.empty() ? 0.0
@@ -94,54 +117,93 @@ void Report(benchmark::State& AState, std::vector<double>& ALatencies) {
       benchmark::Counter(static_cast<double>(AState.iterations()) * kBatch, benchmark::Counter::kIsRate);
   AState.counters["p50_us"] = percentile(0.50);
   AState.counters["p99_us"] = percentile(0.99);
+  AState.counters["cpu_us/request"] =
+      ALatencies.empty() ? 0.0 : ACpuMicroseconds / static_cast<double>(ALatencies.size());
 }
 
-// The player's state as the program reads it: file name and volume on the main thread.
-TRemoteActions StateOnTheMainThread() {
-  TRemoteActions actions;
-  actions.PlayPause = actions.Next = actions.Prev = [] {};
-  actions.VolumeStep = [](TVolumeStepDirection) {};
+// The state read with a hop to the main thread for the name and the volume.
+TRemoteActions StateThroughTheMainThread() {
+  TRemoteActions actions = PlayerRemoteActions();
   actions.State = [] {
     TRemoteState state;
     MainThread::Synchronize([&state] {
-      state.sFileName = "Some Artist - Some Title.mp3";
-      state.sgVolume = 0.5f;
+      state.sFileName = std::filesystem::path(AppState.sComposition).filename().string();
+      state.sgVolume = AppState.sgVolume;
     });
-    state.PlayState = psPlay;
-    state.iDuration = 2400000000;
-    state.iPosition = 1200000000;
+    state.PlayState = GetPlayState();
+    if (Composition != nullptr) {
+      state.iDuration = Composition->Duration();
+      state.iPosition = Composition->CurrentTime();
+    }
     return state;
   };
   return actions;
 }
 
+const char* const kFileName = "Some Artist - Some Title.mp3";
+
 std::size_t StatusReplyFrameSize() {
   TTransportContainer request;
   request.WriteAsInteger(0);
   TRemoteActions actions;
-  actions.State = [] { return TRemoteState{"Some Artist - Some Title.mp3", psPlay, 0.5f, 0, 0}; };
+  actions.State = [] { return TRemoteState{kFileName, psPlay, 0.5f, 0, 0}; };
   return EncodeFrame(*CarryOutRequest(request, actions)).size();
 }
 
-void BM_StatusRequest(benchmark::State& AState) {
+// A composition playing a ten-minute sine (made under kFileName by tools/make-fixtures.sh)
+// into a silent sink, as the player's state; false when it cannot be made or loaded.
+bool StartPlaying() {
+  if (Composition != nullptr) return true;
+  const std::filesystem::path script =
+      std::filesystem::path(TS_BENCH_SOURCE_DIR) / "tools" / "make-fixtures.sh";
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / kFileName;
+  const std::string command =
+      "bash '" + script.string() + "' --long 600 '" + file.string() + "' >/dev/null";
+  if (std::system(command.c_str()) != 0) return false;
+  setenv("TS_AUDIO_SINK", "fakesink sync=true", 0);
+  CreateComposition();
+  AppState.sComposition = file.string();
+  AppState.sgVolume = 0.5f;
+  if (!TMediaController::MountComposition(Composition, file.string(), kStartPosition, 0.5f))
+    return false;
+  TMediaController::SetState(Composition, psPlay);
+  SetPlayState(psPlay);
+  PublishPlayerState();
+  return true;
+}
+
+void RunStatus(benchmark::State& AState, const TRemoteActions& AActions) {
+  if (!StartPlaying()) {
+    AState.SkipWithError("the test tone could not be played");
+    return;
+  }
   TServerClass server(0, 10000);
-  const TRemoteActions actions = StateOnTheMainThread();
-  server.SetOnRead([actions](TServerClass& AServer, TConnection& AContext,
-                             const TTransportContainer& AData) {
-    if (const auto reply = CarryOutRequest(AData, actions)) AServer.Reply(AContext, *reply);
+  server.SetOnRead([AActions](TServerClass& AServer, TConnection& AContext,
+                              const TTransportContainer& AData) {
+    if (const auto reply = CarryOutRequest(AData, AActions)) AServer.Reply(AContext, *reply);
   });
   server.SetActive(true);
   const int fd = Connect(server.Port());
   std::vector<double> latencies;
+  const double cpuStart = ProcessCpuMicroseconds();
   for (auto _ : AState) {
     const auto start = std::chrono::steady_clock::now();
     if (!RunBatch(fd, StatusReplyFrameSize(), latencies)) AState.SkipWithError("exchange failed");
     AState.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   ::close(fd);
-  Report(AState, latencies);
+  Report(AState, latencies, ProcessCpuMicroseconds() - cpuStart);
+}
+
+void BM_StatusRequest(benchmark::State& AState) {
+  RunStatus(AState, PlayerRemoteActions());
 }
 BENCHMARK(BM_StatusRequest)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_StatusThroughTheMainThread(benchmark::State& AState) {
+  RunStatus(AState, StateThroughTheMainThread());
+}
+BENCHMARK(BM_StatusThroughTheMainThread)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The least: a thread that reads 11 bytes and writes back a reply of the same size.
 void BM_BareExchange(benchmark::State& AState) {
@@ -166,6 +228,7 @@ void BM_BareExchange(benchmark::State& AState) {
   });
   const int fd = Connect(ntohs(address.sin_port));
   std::vector<double> latencies;
+  const double cpuStart = ProcessCpuMicroseconds();
   for (auto _ : AState) {
     const auto start = std::chrono::steady_clock::now();
     if (!RunBatch(fd, replySize, latencies)) AState.SkipWithError("exchange failed");
@@ -175,7 +238,7 @@ void BM_BareExchange(benchmark::State& AState) {
   ::close(fd);
   echo.join();
   ::close(listening);
-  Report(AState, latencies);
+  Report(AState, latencies, ProcessCpuMicroseconds() - cpuStart);
 }
 BENCHMARK(BM_BareExchange)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -188,5 +251,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  tunesorter::FreeComposition();
+  std::filesystem::remove(std::filesystem::temp_directory_path() / tunesorter::kFileName);
   return 0;
 }

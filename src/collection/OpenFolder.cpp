@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/PublishedState.h"
 #include "app/Settings.h"
 #include "collection/MP3Tag.h"
 #include "collection/PlayList.h"
@@ -76,6 +77,7 @@ void OpenInTurn(const std::string& AFolderPath, TLastMainPathAction ALastMainPat
   TSetStateThread::SetState(psStop, true);
   AppState.bDuplicateModeOn = ADuplicateModeOn;
   TControlFunctions::OpenFolderFinal(AFolderPath, ADuplicateModeOn);
+  PublishPlayerState();  // the composition cleared before the opening, when nothing plays
 
   if (!TPlayList::Items().empty()) {
     TSetStateThread::SetState(psPlay, true);
@@ -87,6 +89,7 @@ void OpenInTurn(const std::string& AFolderPath, TLastMainPathAction ALastMainPat
     } else {
       AppState.sComposition = AComposition;
     }
+    PublishPlayerState();
     TSetStateThread::SetState(psPlay, false);
     // Mounting only: the composition playing before the opening is not sorted away.
     TFunctions::MountComposition(AppState.sComposition, true, nullptr, startTime, false);

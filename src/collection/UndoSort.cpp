@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AppState.h"
+#include "app/PublishedState.h"
 #include "app/Settings.h"
 #include "collection/DeleteCompositionFromPlaylistThread.h"
 #include "collection/MP3Tag.h"
@@ -93,7 +94,10 @@ void PlayFromStart(const std::string& AComposition) {
   TControlFunctions::MountCompositionResultProcessing(mounted);
   if (mounted != TControlFunctions::mtMounted) return;
   // Also when the player had this very file loaded (the last entry had been moved away).
-  MainThread::Synchronize([&AComposition] { AppState.sComposition = AComposition; });
+  MainThread::Synchronize([&AComposition] {
+    AppState.sComposition = AComposition;
+    PublishPlayerState();
+  });
   SaveComposition();
   TSetStateThread::SetState(psPlay, true);
 }

@@ -1,6 +1,7 @@
 // Drags of the mouse handling: the carets of the time line and the volume bar, the window
 // drag of a hold and the resize of the play-list window by its corner pieces.
 #include "app/AppState.h"
+#include "app/PublishedState.h"
 #include "interaction/ControlsCollection.h"
 #include "interaction/MouseBlocks.h"
 #include "interaction/MouseHandlers.h"
@@ -56,6 +57,7 @@ void SetVolumeFromCaret() {
   if (!Composition) return;
   Composition->SetVolume(volume);
   AppState.sgVolume = Composition->Volume();
+  PublishPlayerState();
 }
 
 // A release at AX on a bar: its caret jumps there.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/AppState.h"
+#include "app/PublishedState.h"
 #include "framework/Logger.h"
 #include "playback/MediaCompositionTrackingThread.h"
 #include "playback/MediaController.h"
@@ -25,6 +26,7 @@ void StoreCompositionPosition() {
   if (Composition == nullptr || Composition->FileName().empty()) return;
   AppState.iCurrentTime = Composition->CurrentTime();
   AppState.sgVolume = Composition->Volume();
+  PublishPlayerState();
 }
 
 void FreeComposition() {

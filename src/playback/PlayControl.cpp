@@ -5,6 +5,7 @@
 #include <cassert>
 #include <optional>
 
+#include "app/PublishedState.h"
 #include "app/Settings.h"
 #include "collection/DeleteCompositionFromPlaylistThread.h"
 #include "collection/PlayList.h"
@@ -95,7 +96,10 @@ TControlFunctions::TMountCompositoinResult InstallSteps(const std::string& AComp
       ShowNotExists(AComposition);
       return TControlFunctions::mtNone;
     }
-    MainThread::Synchronize([&AComposition] { AppState.sComposition = AComposition; });
+    MainThread::Synchronize([&AComposition] {
+      AppState.sComposition = AComposition;
+      PublishPlayerState();
+    });
     if (!TMediaController::MountComposition(Composition, AComposition, time, AppState.sgVolume))
       return TControlFunctions::mtFail;
     SetVolumeValue(AppState.sgVolume);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 
+#include "app/PublishedState.h"
 #include "interaction/ControlsCollection.h"
 #include "platform/MainThread.h"
 #include "platform/ui/Text.h"
@@ -29,6 +30,7 @@ void Render(TPlayState AState) {
     case psStop:
       TControlFunctions::IconMenuChange(psStop);
       AppState.sComposition.clear();
+      PublishPlayerState();
       RenderPlayState(psPause);
       SetLabelText(TControlsCollection::CompositionLabel(), "Title: ");
       SetLabelText(TControlsCollection::FileNameLabel(), "File: ");

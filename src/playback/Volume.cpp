@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 
+#include "app/PublishedState.h"
 #include "app/Settings.h"
 #include "framework/Exceptions.h"
 #include "framework/ThreadFactory.h"
@@ -63,6 +64,7 @@ void ShowSoundPictures() {
 
 void VolumeUpdate(float AVolume) {
   AppState.sgVolume = AVolume;
+  PublishPlayerState();
   if (Composition) Composition->SetVolume(AVolume);
   PlaceVolumeCaret(TControlsCollection::ActiveForm(), AVolume);
   ShowSoundPictures();
@@ -122,6 +124,7 @@ void SoundClickDetected() {
     AppState.sgVolume = AppState.sgLastVolume;
   }
   const float volume = AppState.sgVolume;
+  PublishPlayerState();
   if (Composition) Composition->SetVolume(volume);
   SetVolumeValue(volume);
   SaveConfig();
@@ -139,6 +142,7 @@ void VolumeStep(TVolumeStepDirection AStepDirection) {
     if (volume < kVolumeStep) volume = 0;
   }
   AppState.sgVolume = volume;
+  PublishPlayerState();
   SetVolumeValue(volume);
 }
 

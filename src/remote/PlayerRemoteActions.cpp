@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "app/PublishedState.h"
 #include "platform/MainThread.h"
 #include "playback/Composition.h"
 #include "playback/PlayControl.h"
@@ -18,12 +19,12 @@ TRemoteActions PlayerRemoteActions() {
     MainThread::Synchronize([ADirection] { TControlFunctions::VolumeStep(ADirection); });
   };
   actions.State = [] {
+    // The composition and the volume as the playback logic last published them: a request
+    // reads them without a turn of the main thread.
+    const TPublishedState published = ReadPublishedState();
     TRemoteState state;
-    // The current composition and the volume are written on the main thread: read them there.
-    MainThread::Synchronize([&state] {
-      state.sFileName = std::filesystem::path(AppState.sComposition).filename().string();
-      state.sgVolume = AppState.sgVolume;
-    });
+    state.sFileName = std::filesystem::path(published.sComposition).filename().string();
+    state.sgVolume = published.sgVolume;
     state.PlayState = GetPlayState();
     if (Composition != nullptr) {
       state.iDuration = Composition->Duration();

@@ -42,10 +42,11 @@ struct TRemoteActions {
 };
 
 // The player's event procedures and state. Play and pause, next and previous are started on
-// the connection thread (they hand their work to play control); the volume step and the
-// reading of the file name and the volume run on the main thread, which writes those fields
-// (the connection thread waits for it); the duration and the position come from the
-// composition, which guards them itself.
+// the connection thread (they hand their work to play control); the volume step runs on the
+// main thread, which owns the volume (the connection thread waits for it). The file name and
+// the volume are read from the copy the playback logic publishes (PublishedState.h), the play
+// state under its lock, the duration and the position from the composition, which guards
+// them itself: a status request never waits for the main thread.
 TRemoteActions PlayerRemoteActions();
 
 // Carries out ARequest with AActions and returns the reply, or none for a code without a

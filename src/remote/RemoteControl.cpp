@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/PublishedState.h"
 #include "interaction/ControlsCollection.h"
 #include "interaction/EventProcedures.h"
 #include "platform/MainThread.h"
@@ -73,6 +74,7 @@ void SwitchOn() {
                              const TTransportContainer& AData) {
     if (const auto reply = CarryOutRequest(AData, actions)) AServer.Reply(AContext, *reply);
   });
+  PublishPlayerState();  // the state as loaded from the settings, before any change
   server.SetActive(true);
   TResolver::Init(DiscoveryPort());
 }

@@ -98,6 +98,13 @@ class LoopbackClient {
     return container;
   }
 
+  // True when data (or the end of the connection) arrives within ATimeoutMs. Waits without
+  // serving the main thread: a reply that needs the main thread does not come meanwhile.
+  bool ReadableWithoutServing(int ATimeoutMs) const {
+    pollfd watch{fFd, POLLIN, 0};
+    return ::poll(&watch, 1, ATimeoutMs) > 0;
+  }
+
   // Waits up to ATimeoutMs for the server to end the connection; true when it did.
   bool WaitClosed(int ATimeoutMs) {
     ReadBytes(SIZE_MAX, ATimeoutMs);

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,11 +13,13 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/Shapes.h"
 #include "playback/PlayControlFixture.h"
+#include "playback/Volume.h"
 #include "remote/HostNameResolver.h"
 #include "remote/LoopbackClient.h"
 #include "remote/RCServer.h"
 #include "remote/RemoteControl.h"
 #include "remote/UdpPeer.h"
+#include "support/Sanitizers.h"
 #include "views/MainMenus.h"
 
 namespace tunesorter {
@@ -75,6 +78,12 @@ class RemoteControlTest : public testing::PlayControlFixture {
   MessageHook fPreviousHook;
 };
 
+// GStreamer and GLib pass their buffers and events between streaming threads under locks of
+// their own that ThreadSanitizer does not see: a file playing there floods the run with
+// reports from inside those libraries. The tests that play a file run in the other builds.
+constexpr const char* kPlaysUnderThreadSanitizer =
+    "plays a file: GStreamer's own hand-overs are invisible to ThreadSanitizer";
+
 TEST_F(RemoteControlTest, TheIndicatorFollowsTheListenerAndItsClients) {
   EXPECT_EQ(IndicatorState(), "hidden");
   ClickMenuItem();
@@ -111,6 +120,7 @@ TEST_F(RemoteControlTest, SwitchingOffWithTwoClientsDisconnectsBothAndHidesTheIn
 }
 
 TEST_F(RemoteControlTest, StatusWhilePlayingReportsTheFileAndItsTimesInOneFrame) {
+  if (testing::kThreadSanitizer) GTEST_SKIP() << kPlaysUnderThreadSanitizer;
   const std::vector<std::string> files = MakePlayList({"First Song.mp3"});
   Start(files[0], psPlay);
   AppState.sgVolume = 0.3f;
@@ -140,6 +150,7 @@ TEST_F(RemoteControlTest, StatusWhilePlayingReportsTheFileAndItsTimesInOneFrame)
 }
 
 TEST_F(RemoteControlTest, NextAndVolumeRequestsDriveThePlayer) {
+  if (testing::kThreadSanitizer) GTEST_SKIP() << kPlaysUnderThreadSanitizer;
   const std::vector<std::string> files = MakePlayList({"a.mp3", "b.mp3"});
   Start(files[0], psPlay);
   AppState.sgVolume = 0.5f;
@@ -177,6 +188,38 @@ TEST_F(RemoteControlTest, NextAndVolumeRequestsDriveThePlayer) {
   ASSERT_TRUE(paused);
   EXPECT_EQ(paused->ReadAsInteger(0), 3);
   EXPECT_TRUE(WaitUntil([] { return GetPlayState() == psPause; }));
+}
+
+// The status is answered from the state the playback logic publishes: a busy main thread
+// (here: one that waits for the reply without serving) does not hold it up, and a change the
+// main thread has made shows in the next status.
+TEST_F(RemoteControlTest, StatusIsAnsweredWithoutTheMainThreadAndShowsItsLatestChange) {
+  // The state of a playing player, without a file playing (see kPlaysUnderThreadSanitizer).
+  AppState.sComposition = (Music() / "Busy Song.mp3").string();
+  SetPlayState(psPlay);
+  AppState.sgVolume = 0.6f;
+  ClickMenuItem();
+  LoopbackClient client(Port());
+  struct Step {
+    const char* Name;
+    std::function<void()> Change;
+    float Volume;
+  };
+  const Step steps[] = {
+      {"as switched on", [] {}, 0.6f},
+      {"muted", [] { SoundClickDetected(); }, 0.0f},
+      {"sound back", [] { SoundClickDetected(); }, 0.6f},
+  };
+  for (const Step& step : steps) {
+    step.Change();
+    ASSERT_TRUE(client.SendRequest(0)) << step.Name;
+    ASSERT_TRUE(client.ReadableWithoutServing(5000)) << step.Name << ": the reply waited";
+    const auto reply = client.ReadFrame();
+    ASSERT_TRUE(reply) << step.Name;
+    EXPECT_EQ(reply->ReadAsString(1), "Busy Song.mp3") << step.Name;
+    EXPECT_EQ(reply->ReadAsByte(2), psPlay) << step.Name;
+    EXPECT_EQ(reply->ReadAsSingle(3), step.Volume) << step.Name;
+  }
 }
 
 TEST_F(RemoteControlTest, AnIdleClientIsDroppedAfterTenSecondsAndTheIndicatorTurnsRed) {

@@ -1,10 +1,10 @@
 #include "platform/net/TcpConnection.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -15,32 +15,43 @@ TcpConnection::TcpConnection(SocketHandle ASocket, NetAddress APeer)
     : fSocket(std::move(ASocket)), fPeer(APeer) {}
 
 void TcpConnection::SetReadTimeOut(int AMilliseconds) {
-  fReadTimeOutMs = AMilliseconds;
-  // A reply to a client that reads nothing must not block its thread for ever.
+  // The read waits in recv itself (a Disconnect on another thread ends that wait); a reply to
+  // a client that reads nothing must not block its thread for ever either.
   timeval timeout{AMilliseconds / 1000, (AMilliseconds % 1000) * 1000};
+  ::setsockopt(fSocket.Get(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   ::setsockopt(fSocket.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
 }
 
 void TcpConnection::ReadExact(void* AData, std::size_t ASize) {
   auto* data = static_cast<char*>(AData);
   while (ASize > 0) {
-    if (!fConnected) throw NetError("Connection closed");
-    pollfd watch{fSocket.Get(), POLLIN, 0};
-    const int timeout = fReadTimeOutMs > 0 ? fReadTimeOutMs.load() : -1;
-    const int ready = ::poll(&watch, 1, timeout);
-    if (ready == 0) throw NetError("Read timed out");
-    if (ready < 0) {
-      if (errno == EINTR) continue;
-      throw NetError(std::string("Read failed: ") + std::strerror(errno));
+    if (fBufferStart < fBufferEnd) {
+      const std::size_t taken = std::min(ASize, fBufferEnd - fBufferStart);
+      std::memcpy(data, fBuffer.data() + fBufferStart, taken);
+      fBufferStart += taken;
+      data += taken;
+      ASize -= taken;
+      continue;
     }
-    const ssize_t got = ::recv(fSocket.Get(), data, ASize, 0);
+    if (!fConnected) throw NetError("Connection closed");
+    // A large remainder is received in place; a small one into the buffer, together with
+    // whatever else has arrived (a request's count and body usually come in one segment).
+    const bool inPlace = ASize >= fBuffer.size();
+    const ssize_t got =
+        ::recv(fSocket.Get(), inPlace ? data : fBuffer.data(), inPlace ? ASize : fBuffer.size(), 0);
     if (got == 0) throw NetError("Connection closed gracefully");
     if (got < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) throw NetError("Read timed out");
       throw NetError(std::string("Read failed: ") + std::strerror(errno));
     }
-    data += got;
-    ASize -= static_cast<std::size_t>(got);
+    if (inPlace) {
+      data += got;
+      ASize -= static_cast<std::size_t>(got);
+    } else {
+      fBufferStart = 0;
+      fBufferEnd = static_cast<std::size_t>(got);
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 // thread: it shuts the socket down, which ends a read or a write waiting on another thread.
 // The descriptor itself is closed only by the connection's thread, when it ends.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <mutex>
@@ -24,14 +25,16 @@ class TcpConnection {
   bool Connected() const { return fConnected; }
 
   // Each wait of a read (and of a write whose peer does not take the data) lasts at most
-  // AMilliseconds; 0 waits without limit.
+  // AMilliseconds; 0 waits without limit. Set it before the first read.
   void SetReadTimeOut(int AMilliseconds);
-  // Reads exactly ASize bytes. Throws NetError on a time-out, the peer's end of stream, a
+  // Reads exactly ASize bytes, through a small buffer: the bytes that arrived with them are
+  // kept for the next read. Throws NetError on a time-out, the peer's end of stream, a
   // disconnection or a socket error.
   void ReadExact(void* AData, std::size_t ASize);
   // Sends all ASize bytes; throws NetError when the connection fails. Writers are serialised.
   void Write(const void* AData, std::size_t ASize);
-  // Drops the input that has arrived and not been read.
+  // Drops the input that has arrived and not been received (the buffer of ReadExact is left
+  // as it is: it belongs to the connection's thread).
   void DiscardInput();
   // Ends the connection in both directions. Any thread; safe to repeat.
   void Disconnect();
@@ -43,7 +46,10 @@ class TcpConnection {
   SocketHandle fSocket;
   NetAddress fPeer;
   std::atomic<bool> fConnected{true};
-  std::atomic<int> fReadTimeOutMs{0};
+  // ReadExact's buffer: bytes fBufferStart to fBufferEnd are received and not yet read.
+  std::array<char, 4096> fBuffer;
+  std::size_t fBufferStart = 0;
+  std::size_t fBufferEnd = 0;
   std::mutex fWriteLock;
   std::mutex fShutdownLock;  // Disconnect against CloseSocket
 };
