@@ -5,8 +5,9 @@
 # temporary copy of its folder on a virtual X display with a compositing manager over a
 # painted desktop, on a folder of generated compositions, without sound; the pointer is moved
 # and pressed through the XTest extension. The remote control (screenshot-remote.png): the
-# player started with the listener on and a client connected over loopback, the indicator green.
-# `bash docs/screenshots.sh remote` takes only that one. The menus (screenshot-menus-<scheme>.png,
+# player started with the listener on and a client connected over loopback, the indicator green;
+# the same in each scheme (screenshot-remote-<scheme>.png). `bash docs/screenshots.sh remote`
+# takes only these. The menus (screenshot-menus-<scheme>.png,
 # `bash docs/screenshots.sh menus`): in each scheme, side by side, the tray menu opened from the
 # icon in a real tray (trayer) with its "Control" sub-menu, the play button's settings menu, and
 # the hint of a corner. The guide's pictures (Index/*/*-1.png) are made from these shots, small;
@@ -14,7 +15,9 @@
 # screenshot-guide.png: the guide opened from the information menu.
 # The play-list window in each scheme (screenshot-playlist-<scheme>.png): the change-view
 # circle clicked on the playing player; `bash docs/screenshots.sh playlist` takes only those.
-# Needs what scripts/install-deps.sh installs, a C compiler, and a build in build/.
+# Needs what scripts/install-deps.sh installs, a C compiler, and a build in build/. Several runs
+# at a time keep apart with TS_SHOT_DISPLAY (the X display, :92), TS_SHOT_SHM_NAME (the player's
+# mailbox) and TS_SHOT_RC_PORT (the remote-control port; discovery takes the next one).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -107,7 +110,7 @@ start() {
 <Settings><General><MainPath>$music</MainPath><LastMainPath/><CurrentTime>200000</CurrentTime><Volume>0.6</Volume><LastVolume>0</LastVolume><Composition>$music/Morning Walk.mp3</Composition><CopyMode>2</CopyMode><SetOfPathNumber>0</SetOfPathNumber><MarkModeOn>0</MarkModeOn><ColorScheme>$1</ColorScheme><EnableRCOnStart>${2:-0}</EnableRCOnStart></General><SetOfPaths><SetNumber0><TopLeft>$keep</TopLeft></SetNumber0><SetNumber1/><SetNumber2/><SetNumber3/><SetNumber4/></SetOfPaths></Settings>
 EOF
   mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
-  TS_AUDIO_SINK="fakesink sync=true" TUNESORTER_SHM_NAME=TunesorterShots QT_QPA_PLATFORM=xcb \
+  TS_AUDIO_SINK="fakesink sync=true" TUNESORTER_SHM_NAME=${TS_SHOT_SHM_NAME:-TunesorterShots} QT_QPA_PLATFORM=xcb \
     TUNESORTER_RC_PORT=$rc_port TUNESORTER_DISCOVERY_PORT=$((rc_port + 1)) \
     XDG_RUNTIME_DIR=$work/runtime DBUS_SESSION_BUS_ADDRESS= \
     "$work/program/tunesorter" >"$work/player.log" 2>&1 &
@@ -173,15 +176,20 @@ guide_shot() {
 # The remote control's ports, away from the product's 1080 and 1081 (the machine may use them).
 rc_port=${TS_SHOT_RC_PORT:-18080}
 
+# The player in scheme $1 with the listener on and a client on loopback (one status request,
+# the connection kept open for the shot), written as screenshot-$2.png.
 remote_shot() {
-  start Steampunk -1
-  # A client on loopback: one status request, the connection kept open for the shot.
+  start "$1" -1
   exec 3<>"/dev/tcp/127.0.0.1/$rc_port"
   printf '\x00\x00\x00\x07\x03\x00\x00\x00\x00\x00\x00' >&3
   sleep 1
-  shot remote
+  shot "$2"
   exec 3>&-
   stop
+}
+remote_shots() {
+  remote_shot Steampunk remote
+  for scheme in Steampunk Obsidian Porcelain; do remote_shot "$scheme" "remote-$scheme"; done
 }
 menus_shot() {
   trayer --edge bottom --align right --widthtype request --height 28 --SetDockType false \
@@ -263,8 +271,8 @@ if [ "$only" = playlist ]; then
   exit 0
 fi
 if [ "$only" = remote ]; then
-  remote_shot
-  echo "written: docs/screenshot-remote.png"
+  remote_shots
+  echo "written: docs/screenshot-remote.png, docs/screenshot-remote-{Steampunk,Obsidian,Porcelain}.png"
   exit 0
 fi
 
@@ -293,7 +301,8 @@ for scheme in Steampunk Obsidian Porcelain; do
   fi
   stop
 done
-remote_shot
+remote_shots
 guide_pictures
 guide_shot
-echo "written: docs/screenshot-{Steampunk,Obsidian,Porcelain,winding,sorting,remote,guide}.png, Index/*/*-1.png"
+echo "written: docs/screenshot-{Steampunk,Obsidian,Porcelain,winding,sorting,remote,guide}.png," \
+  "docs/screenshot-remote-{Steampunk,Obsidian,Porcelain}.png, Index/*/*-1.png"
