@@ -11,14 +11,12 @@ void ConnectTimeLineMouseActions() {
   actions.RewindForwardDetected = RewindForwardDetected;
   actions.RewindBackwardDetected = RewindBackwardDetected;
   actions.MountTrackersRewindDirection = TControlFunctions::MountTrackersRewindDirection;
+  // The play-list window's tracker while that window exists, otherwise the main window's.
   actions.HoldShownTracker = [](bool AHold) {
-    // The play-list window's tracker while that window exists, otherwise the main window's.
-    TTimeLineTrackingThread* tracker = PlayListTimeLineTracker.load();
-    if (!tracker) tracker = MainTimeLineTracker.load();
     if (AHold) {
-      TControlFunctions::HoldTracker(tracker);
+      TControlFunctions::HoldTrackers();
     } else {
-      TControlFunctions::UnHoldTracker(tracker);
+      TControlFunctions::UnHoldTrackers();
     }
   };
   actions.ApplicationVisible = TControlFunctions::ApplicationVisible;

@@ -7,6 +7,7 @@
 #include "framework/Logger.h"
 #include "interaction/Blocks.h"
 #include "interaction/ControlsCollection.h"
+#include "platform/MainThread.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Text.h"
 #include "playback/Composition.h"
@@ -42,6 +43,26 @@ void UpdateCaret(ui::Form* AForm, ui::Control* ACaret, ui::Control* ALabel, floa
 TTimeLineTrackingThread* ActiveTracker() {
   if (TTimeLineTrackingThread* playList = PlayListTimeLineTracker.load()) return playList;
   return MainTimeLineTracker.load();
+}
+
+// Trackers are freed on the main thread only. Another thread finds a tracker through the two
+// references and uses it while holding this lock; StopTimeLineTracker clears the references
+// under it, so once it has had the lock no other thread is using the tracker and none can find
+// it again. The main thread itself needs no lock to use one, and never waits on a tracker
+// while holding it (a hold wait on the main thread serves queued calls, which may stop one).
+std::mutex& TrackerUseLock() {
+  static std::mutex lock;
+  return lock;
+}
+
+template <class TUse>
+void UseTrackers(TUse AUse) {
+  if (MainThread::IsMainThread()) {
+    AUse();
+    return;
+  }
+  std::lock_guard lock(TrackerUseLock());
+  AUse();
 }
 
 }  // namespace
@@ -195,8 +216,10 @@ int64_t TTimeLineTrackingThread::RenderCaret(const std::string& AFile, int64_t A
 }
 
 void WakeTimeLineTrackers() {
-  if (TTimeLineTrackingThread* tracker = MainTimeLineTracker.load()) tracker->Wake();
-  if (TTimeLineTrackingThread* tracker = PlayListTimeLineTracker.load()) tracker->Wake();
+  UseTrackers([] {
+    if (TTimeLineTrackingThread* tracker = MainTimeLineTracker.load()) tracker->Wake();
+    if (TTimeLineTrackingThread* tracker = PlayListTimeLineTracker.load()) tracker->Wake();
+  });
 }
 
 void CreateTimeLineTracker() {
@@ -217,14 +240,17 @@ void CreateTimeLineTracker() {
 
 void StopTimeLineTracker(TTimeLineTrackingThread* ATracker) {
   if (ATracker == nullptr) return;
+  {
+    std::lock_guard lock(TrackerUseLock());
+    TTimeLineTrackingThread* expected = ATracker;
+    MainTimeLineTracker.compare_exchange_strong(expected, nullptr);
+    expected = ATracker;
+    PlayListTimeLineTracker.compare_exchange_strong(expected, nullptr);
+  }
   ATracker->Terminate();
   ATracker->Wake();
   ATracker->DoUnHold();
   if (ATracker->ThreadStarted()) ATracker->WaitFor();
-  TTimeLineTrackingThread* expected = ATracker;
-  MainTimeLineTracker.compare_exchange_strong(expected, nullptr);
-  expected = ATracker;
-  PlayListTimeLineTracker.compare_exchange_strong(expected, nullptr);
   delete ATracker;
 }
 
@@ -239,11 +265,11 @@ void UnHoldTimeLineTracker(TTimeLineTrackingThread* ATracker) {
 namespace TControlFunctions {
 
 void HoldTrackers() {
-  HoldTracker(ActiveTracker());
+  UseTrackers([] { HoldTracker(ActiveTracker()); });
 }
 
 void UnHoldTrackers() {
-  UnHoldTracker(ActiveTracker());
+  UseTrackers([] { UnHoldTracker(ActiveTracker()); });
 }
 
 void HoldTracker(TTimeLineTrackingThread* ATimeLineTrackingThread) {
@@ -260,8 +286,10 @@ void UnHoldTracker(TTimeLineTrackingThread* ATimeLineTrackingThread) {
 }
 
 void MountTrackersRewindDirection(uint8_t ARewindDirection) {
-  if (TTimeLineTrackingThread* tracker = ActiveTracker())
-    tracker->SetRewindDirection(ARewindDirection);
+  UseTrackers([ARewindDirection] {
+    if (TTimeLineTrackingThread* tracker = ActiveTracker())
+      tracker->SetRewindDirection(ARewindDirection);
+  });
 }
 
 }  // namespace TControlFunctions

@@ -14,7 +14,9 @@
 // thread. Hold, release and stop follow TBaseThread: one controlling thread at a time.
 //
 // The two references MainTimeLineTracker and PlayListTimeLineTracker are written on the main
-// thread (create and stop) and read from any thread.
+// thread (create and stop), where trackers are also freed. Other threads use a tracker only
+// through WakeTimeLineTrackers and the TControlFunctions that find it themselves (HoldTrackers,
+// UnHoldTrackers, MountTrackersRewindDirection): these keep it from being freed meanwhile.
 
 #include <atomic>
 #include <cstdint>

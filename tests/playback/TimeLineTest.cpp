@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -373,6 +374,33 @@ TEST_F(TimeLineTrackerTest, CreatingAgainReplacesTheWindowsTracker) {
   AppState.SetPlayState(psPlay);
   Caret()->SetX(kSentinelX);
   EXPECT_TRUE(WaitUntil([this] { return Caret()->X() == CaretXFor(kSecond); }));
+}
+
+// Commands, the click worker and volume steps reach the trackers from other threads while the
+// main thread replaces and frees them (a view change, a new window): none may use a freed one.
+TEST_F(TimeLineTrackerTest, OtherThreadsNeverUseATrackerTheMainThreadFrees) {
+  Mount(kSecond);
+  std::atomic<bool> done{false};
+  std::atomic<int> rounds{0};
+  std::thread user([&] {
+    while (!done) {
+      WakeTimeLineTrackers();
+      TControlFunctions::MountTrackersRewindDirection(TTimeLineTrackingThread::kRewindNone);
+      TControlFunctions::HoldTrackers();
+      TControlFunctions::UnHoldTrackers();
+      ++rounds;
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    CreateTimeLineTracker();
+    Serve(1);
+    StopTimeLineTracker(MainTimeLineTracker.load());
+  }
+  const int roundsMeanwhile = rounds.load();
+  done = true;
+  user.join();
+  EXPECT_GT(roundsMeanwhile, 0);  // the other thread ran while trackers came and went
+  EXPECT_EQ(MainTimeLineTracker.load(), nullptr);
 }
 
 TEST_F(TimeLineTrackerTest, ThePlayListWindowsTrackerTakesPrecedence) {
