@@ -2,20 +2,23 @@
 """What the running player costs, next to the least the same work needs, side by side.
 
 Phases, in one run, on a virtual X display (Xvfb) of its own:
-  playing  the player plays a generated 60 s mp3 with its window shown, and at the same time
-           gst-launch-1.0 playbin plays the same file; both into "fakesink sync=true".
+  playing  the player plays a generated mp3 with its window shown; at the same time
+           gst-launch-1.0 playbin plays the same file, both into "fakesink sync=true", and a bare
+           loop copies a 4 KiB shared memory region and sleeps 10 ms (what the 10 ms mailbox poll
+           needs at the least). Measured in --rounds windows one after the other.
   hidden   the player rolled down (the mailbox's roll-down command) and still playing.
-  idle     the player paused with its window shown, and at the same time a bare loop that
-           copies a 4 KiB shared memory region and sleeps 10 ms (what a 10 ms mailbox poll
-           needs at the least).
+  idle     the player paused with its window shown, next to the bare poll loop.
 For each phase it prints the CPU % of one core of each process and the ratios, and the
 wake-ups per second (voluntary context switches, /proc/PID/task/*/status) of the busiest
 threads: the player's own (its main thread, its workers, Qt's threads) apart from the others
 (GStreamer's streaming threads and GLib's).
 
-The machine's other load shows in the figures: each phase prints the load average at its start;
-compare the ratios of one run and repeat.
-Usage: bench/paint_cost.py [--seconds N] [--top N] [--program DIR]
+Two ratios are given while playing: against gst-launch alone, and against gst-launch and the
+bare poll loop together (the decoding and the poll the mailbox needs: the least the player's
+work needs). The cost of a wake-up on this kind of machine depends on how idle the processor
+is, so a single window says little: the rounds' ratios and their median are printed. Each phase
+prints the load average at its start.
+Usage: bench/paint_cost.py [--seconds N] [--rounds N] [--top N] [--program DIR]
   (builds and measures build/bin unless --program names another built program folder)
 """
 import argparse
@@ -157,9 +160,16 @@ def ratio(a, b):
     return "n/a" if a is None or not b else f"{a / b:.2f}"
 
 
+def median(ratios):
+    """The median of ratios as ratio() prints them."""
+    known = sorted(float(r) for r in ratios if r != "n/a")
+    return f"{known[len(known) // 2]:.2f}" if known else "n/a"
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--seconds", type=float, default=15, help="length of each measurement")
+    parser.add_argument("--rounds", type=int, default=3, help="measuring windows while playing")
     parser.add_argument("--top", type=int, default=6, help="threads listed per group")
     parser.add_argument("--program", help="a built program folder to measure instead of build/bin")
     args = parser.parse_args()
@@ -183,7 +193,10 @@ def main():
         music = f"{work}/Music"
         os.makedirs(music)
         song = f"{music}/Bench.mp3"
-        subprocess.run(["bash", f"{ROOT}/tools/make-fixtures.sh", "--long", "60", song], check=True)
+        # Long enough for every window, the start-up and the phases after playing.
+        length = int(args.seconds * (args.rounds + 2) + 30)
+        subprocess.run(["bash", f"{ROOT}/tools/make-fixtures.sh", "--long", str(length), song],
+                       check=True)
 
         # A display of our own: Xvfb tells the number it took.
         read_end, write_end = os.pipe()
@@ -220,18 +233,29 @@ def main():
             seq[0] += 1  # equal messages count once: the stamp makes them differ
             subprocess.run([f"{work}/helper", "send", mailbox, f"bench {seq[0]}; {code}; "], check=True)
 
-        time.sleep(6)  # start-up and the first paints
+        time.sleep(10)  # start-up, its first paints and the work it leaves behind
         gst = start(["gst-launch-1.0", "-q", "playbin", f"uri=file://{song}",
                      "audio-sink=fakesink sync=true"])
+        loop = start([f"{work}/helper", "poll", f"TunesorterPaintCostLoop{os.getpid()}"])
         time.sleep(2)
 
-        print(f"playing, {args.seconds:.0f} s, window shown on {display}, "
-              f"{'with' if compositor else 'without'} a compositing manager (load average {load()}):")
-        m = measure([player.pid, gst.pid], args.seconds)
-        print(f"  player {percent(m[player.pid][0])}, gst-launch {percent(m[gst.pid][0])}, "
-              f"ratio {ratio(m[player.pid][0], m[gst.pid][0])}")
-        show_threads("player", player.pid, m[player.pid][1], args.top)
-        show_threads("gst-launch", gst.pid, m[gst.pid][1], args.top)
+        print(f"playing, {args.rounds} × {args.seconds:.0f} s, window shown on {display}, "
+              f"{'with' if compositor else 'without'} a compositing manager:")
+        alone, floor = [], []
+        for round_number in range(1, args.rounds + 1):
+            m = measure([player.pid, gst.pid, loop.pid], args.seconds)
+            p, g, b = m[player.pid][0], m[gst.pid][0], m[loop.pid][0]
+            least = None if g is None or b is None else g + b
+            alone.append(ratio(p, g))
+            floor.append(ratio(p, least))
+            print(f"  round {round_number} (load average {load()}): player {percent(p)}, "
+                  f"gst-launch {percent(g)}, bare poll loop {percent(b)}; ratio to gst-launch "
+                  f"{alone[-1]}, to gst-launch and the poll loop {floor[-1]}")
+            if round_number == args.rounds:
+                show_threads("player", player.pid, m[player.pid][1], args.top)
+                show_threads("gst-launch", gst.pid, m[gst.pid][1], args.top)
+        print(f"  median ratio to gst-launch {median(alone)}, "
+              f"to gst-launch and the poll loop {median(floor)}")
 
         send(10)  # roll down
         time.sleep(2)
@@ -245,8 +269,6 @@ def main():
         time.sleep(1)
         send(1)  # pause
         time.sleep(2)
-        loop = start([f"{work}/helper", "poll", f"TunesorterPaintCostLoop{os.getpid()}"])
-        time.sleep(1)
         print(f"idle, {args.seconds:.0f} s, paused, window shown (load average {load()}):")
         m = measure([player.pid, loop.pid], args.seconds)
         print(f"  player {percent(m[player.pid][0])}, bare 10 ms poll loop {percent(m[loop.pid][0])}, "
