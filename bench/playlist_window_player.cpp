@@ -25,6 +25,7 @@
 #include "collection/MP3Tag.h"
 #include "collection/PlayListFile.h"
 #include "support/ProgramHarness.h"
+#include "support/ResidentMemory.h"
 #include "support/SineWave.h"
 // Last: it brings Xlib, whose macros would clash with the headers above.
 #include "support/XTestPointer.h"
@@ -34,19 +35,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tunesorter;
 using namespace tunesorter::test;
+using tunesorter::testing::ResidentKiB;
 
 constexpr int kWindowWidth = 820;
 constexpr int kCommandChangeView = 9;
 constexpr int kLinksPerFile = 60000;
-
-// Resident memory of APid in KiB, -1 when it cannot be read.
-long ResidentKiB(pid_t APid) {
-  std::ifstream status("/proc/" + std::to_string(APid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
 
 // The resident memory once it has stayed within 256 KiB for a second (at most 20 s).
 long SettledKiB(pid_t APid) {

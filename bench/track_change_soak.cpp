@@ -8,30 +8,22 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 
 #include "support/ProgramHarness.h"
+#include "support/ResidentMemory.h"
 #include "support/SineWave.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Resident memory of APid in KiB, -1 when it cannot be read.
-long ResidentKiB(pid_t APid) {
-  std::ifstream status("/proc/" + std::to_string(APid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace tunesorter::test;
+  using tunesorter::testing::ResidentKiB;
   const double minutes = argc > 1 ? std::atof(argv[1]) : 10.0;
   const int intervalMs = argc > 2 ? std::atoi(argv[2]) : 200;
   const int files = argc > 3 ? std::atoi(argv[3]) : 300;

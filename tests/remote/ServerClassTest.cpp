@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +10,7 @@
 #include "remote/LoopbackClient.h"
 #include "remote/RemoteCommands.h"
 #include "remote/ServerClass.h"
+#include "support/ResidentMemory.h"
 #include "support/Sanitizers.h"
 
 namespace tunesorter {
@@ -18,6 +18,7 @@ namespace {
 
 using testing::LoopbackClient;
 using testing::RequestFrame;
+using testing::ResidentKiB;
 using Bytes = std::vector<uint8_t>;
 
 // A server on a port of the system's choice whose requests are answered with fixed values.
@@ -161,14 +162,6 @@ TEST_F(ServerClassTest, ClientsBeyondTheLimitAreDisconnectedAndTheOthersServed) 
   LoopbackClient late(fServer->Port());
   ASSERT_TRUE(late.SendRequest(0));
   EXPECT_TRUE(late.ReadFrame());
-}
-
-long ResidentKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
 }
 
 // The frames each stress client sends in turn: some end the connection, some are merely
