@@ -11,8 +11,10 @@
 //   ScrollOneScreen   the viewport moved down by one screen (the list's height; back up from
 //                     the end), the rows around it filled and the window's pending repaint
 //                     painted. Counters: the pixels painted per scroll and the slowest scroll.
-//   MemoryOpen        resident memory and heap in use of this process with the window open
-//                     against closed, once, before any other benchmark opened the window.
+//   MemoryOpen        heap in use and resident memory of this process with the window open
+//                     against closed. The resident memory only on the first run in the process
+//                     (the benchmark comes first): after a close the freed rows stay with the
+//                     allocator and are taken again by the next opening.
 //
 // The entries are built in memory; nothing is read from the disk but the colour scheme
 // (build/bin/Accessories/Faces beside this program's folder; TS_PROGRAM_DIR overrides it).
@@ -204,6 +206,7 @@ Memory MemoryNow() {
 
 void MemoryOpen(benchmark::State& AState) {
   const int entries = static_cast<int>(AState.range(0));
+  static bool opened = false;
   for (auto _ : AState) {
     Player::SetEntries(entries);
     const Memory closed = MemoryNow();
@@ -212,9 +215,12 @@ void MemoryOpen(benchmark::State& AState) {
       return;
     }
     const Memory open = MemoryNow();
-    AState.counters["rss_closed_MiB"] = closed.ResidentMiB;
-    AState.counters["rss_open_MiB"] = open.ResidentMiB;
-    AState.counters["rss_more_MiB"] = open.ResidentMiB - closed.ResidentMiB;
+    if (!opened) {
+      AState.counters["rss_closed_MiB"] = closed.ResidentMiB;
+      AState.counters["rss_open_MiB"] = open.ResidentMiB;
+      AState.counters["rss_more_MiB"] = open.ResidentMiB - closed.ResidentMiB;
+      opened = true;
+    }
     AState.counters["heap_more_MiB"] = open.HeapMiB - closed.HeapMiB;
     AState.counters["rows"] = frmPlayList->Compositions().RowCount();
     if (!gPlayer->Close()) AState.SkipWithError("the main window did not come back");
