@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
@@ -84,6 +85,16 @@ mode_t FileMode(zip_t* AArchive, zip_uint64_t AIndex) {
   return executable ? 0755 : 0644;
 }
 
+// The unpacked size the archive states for entry AIndex.
+zip_uint64_t StatedSize(zip_t* AArchive, zip_uint64_t AIndex, const std::string& AName) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  errno = 0;
+  if (zip_stat_index(AArchive, AIndex, 0, &stat) != 0 || (stat.valid & ZIP_STAT_SIZE) == 0)
+    Fail("unknown size", AName);
+  return stat.size;
+}
+
 void WriteEntry(zip_t* AArchive, zip_uint64_t AIndex, const std::string& AName, int ARoot) {
   const bool folder = AName.back() == '/' || AName.back() == '\\';
   const std::vector<std::string> parts = SplitPath(AName, "/");
@@ -105,12 +116,17 @@ void WriteEntry(zip_t* AArchive, zip_uint64_t AIndex, const std::string& AName, 
   std::unique_ptr<zip_file_t, EntryCloser> in(zip_fopen_index(AArchive, AIndex, 0));
   errno = 0;
   if (!in) Fail("cannot read", AName);
+  const zip_uint64_t stated = StatedSize(AArchive, AIndex, AName);
+  zip_uint64_t total = 0;
   std::vector<char> buffer(65536);
   for (;;) {
     const zip_int64_t read = zip_fread(in.get(), buffer.data(), buffer.size());
     errno = 0;
     if (read < 0) Fail("cannot read", AName);
     if (read == 0) break;
+    total += static_cast<zip_uint64_t>(read);
+    errno = 0;
+    if (total > stated) Fail("entry larger than stated", AName);
     for (zip_int64_t done = 0; done < read;) {
       const ssize_t written = write(out.Get(), buffer.data() + done, static_cast<size_t>(read - done));
       if (written <= 0) Fail("cannot write", AName);
@@ -131,7 +147,7 @@ bool IsSafeZipEntryName(const std::string& AName) {
   return !SplitPath(AName, "/").empty();
 }
 
-void ExtractZip(const std::string& AArchive, const std::string& AFolder) {
+void ExtractZip(const std::string& AArchive, const std::string& AFolder, uint64_t AMaxBytes) {
   int error = 0;
   std::unique_ptr<zip_t, ArchiveCloser> archive(zip_open(AArchive.c_str(), ZIP_RDONLY, &error));
   errno = 0;
@@ -140,17 +156,28 @@ void ExtractZip(const std::string& AArchive, const std::string& AFolder) {
   if (count < 0) Fail("cannot read archive", AArchive);
 
   std::vector<std::string> names;
+  uint64_t unpacked = 0;
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     const char* name = zip_get_name(archive.get(), i, ZIP_FL_ENC_GUESS);
     errno = 0;
     if (name == nullptr) Fail("cannot read archive", AArchive);
     if (!IsSafeZipEntryName(name)) Fail("entry leaves the folder", name);
     if (IsLinkEntry(archive.get(), i)) Fail("entry is a link", name);
+    const zip_uint64_t size = StatedSize(archive.get(), i, name);
+    errno = 0;
+    if (size > AMaxBytes - unpacked) Fail("archive unpacks to too much", AArchive);
+    unpacked += size;
     names.emplace_back(name);
   }
 
   Fd root(open(AFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (root.Get() < 0) Fail("cannot open folder", AFolder);
+  struct statvfs room;
+  if (fstatvfs(root.Get(), &room) == 0 &&
+      static_cast<uint64_t>(room.f_bavail) * room.f_frsize < unpacked) {
+    errno = 0;
+    Fail("not enough room for the archive", AFolder);
+  }
   for (zip_uint64_t i = 0; i < names.size(); ++i) WriteEntry(archive.get(), i, names[i], root.Get());
 }
 

@@ -97,6 +97,21 @@ TEST(ZipArchive, RefusedArchivesWriteNothing) {
   }
 }
 
+// An archive of a few kilobytes can unpack to gigabytes: the stated sizes are added up before
+// anything is written.
+TEST(ZipArchive, ArchivesUnpackingToMoreThanTheLimitWriteNothing) {
+  QTemporaryDir temp;
+  const fs::path root = temp.path().toStdString();
+  fs::create_directory(root / "Update");
+  const std::string archive = (root / "a.zip").string();
+  ASSERT_TRUE(WriteZip(archive, {{"TunesorterSetup", std::string(3000, 'x')},
+                                 {"Index/guide.html", std::string(3000, 'y')}}));
+  EXPECT_THROW(ExtractZip(archive, (root / "Update").string(), 5999), ZipError);
+  EXPECT_EQ(Listing(root), (std::vector<std::string>{"Update", "a.zip"}));
+  ExtractZip(archive, (root / "Update").string(), 6000);
+  EXPECT_EQ(Read(root / "Update" / "Index" / "guide.html"), std::string(3000, 'y'));
+}
+
 TEST(ZipArchive, LinksInTheFolderAreNotFollowed) {
   QTemporaryDir temp;
   const fs::path root = temp.path().toStdString();
