@@ -16,7 +16,8 @@ namespace {
 constexpr const char* kWrongTypeMapping = "Wrong type mapping";
 constexpr const char* kWriteError = "Error while writing stream";
 
-// The payload size of an item whose length field is 0.
+// The payload size of an item whose length field is 0; kUndefinedTag for a tag that has none.
+constexpr std::size_t kUndefinedTag = std::numeric_limits<std::size_t>::max();
 std::size_t FixedPayloadSize(uint8_t ATag) {
   switch (ATag) {
     case titString: return 0;
@@ -27,8 +28,7 @@ std::size_t FixedPayloadSize(uint8_t ATag) {
     case titByte: return 1;
     case titVariant: return TTransportContainer::kVariantSize;
     case titSingle: return 4;
-    default: throw EAssertionFailed(std::to_string(ATag) + " type is not defined",
-                                    TTransportContainer::kUnitName);
+    default: return kUndefinedTag;
   }
 }
 
@@ -135,17 +135,14 @@ void TTransportContainer::WriteAsVariant(const TVariant& AVariant) {
 
 std::size_t TTransportContainer::Locate(uint16_t AIndex) const {
   std::size_t offset = 0;
-  try {
-    for (uint16_t i = 0; i < AIndex; ++i) {
-      if (fData.size() - offset < kHeaderSize) WrongTypeMapping();
-      const uint8_t tag = fData[offset];
-      const uint16_t length = static_cast<uint16_t>(fData[offset + 1] | (fData[offset + 2] << 8));
-      const std::size_t payload = length != 0 ? 2u * length : FixedPayloadSize(tag);
-      offset += kHeaderSize + payload;
-      if (offset > fData.size()) WrongTypeMapping();
-    }
-  } catch (const EAssertionFailed&) {
-    WrongTypeMapping();
+  for (uint16_t i = 0; i < AIndex; ++i) {
+    if (fData.size() - offset < kHeaderSize) WrongTypeMapping();
+    const uint8_t tag = fData[offset];
+    const uint16_t length = static_cast<uint16_t>(fData[offset + 1] | (fData[offset + 2] << 8));
+    const std::size_t payload = length != 0 ? 2u * length : FixedPayloadSize(tag);
+    if (payload == kUndefinedTag || fData.size() - offset - kHeaderSize < payload)
+      WrongTypeMapping();
+    offset += kHeaderSize + payload;
   }
   return offset;
 }

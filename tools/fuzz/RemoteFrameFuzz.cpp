@@ -13,15 +13,31 @@
 
 namespace {
 
+void ReadWithEveryReader(const tunesorter::TTransportContainer& AContainer, uint16_t AIndex) {
+  using tunesorter::Exception;
+  try { AContainer.ReadAsString(AIndex); } catch (const Exception&) {}
+  try { AContainer.ReadAsWord(AIndex); } catch (const Exception&) {}
+  try { AContainer.ReadAsInteger(AIndex); } catch (const Exception&) {}
+  try { AContainer.ReadAsInt64(AIndex); } catch (const Exception&) {}
+  try { AContainer.ReadAsByte(AIndex); } catch (const Exception&) {}
+  try { AContainer.ReadAsVariant(AIndex); } catch (const Exception&) {}
+  try { AContainer.ReadAsSingle(AIndex); } catch (const Exception&) {}
+}
+
+// Every reader on items 0 to 7, as far as they go. Each reader of item k starts by walking to
+// it (Locate(k)); once that walk fails, every reader of k and of each later item fails on the
+// same step of the same walk, so the walk is tried once and nothing past it is read (an
+// exception per read made the target slow: under AddressSanitizer each throw clears the
+// shadow of the whole stack).
 void ReadEveryItem(const tunesorter::TTransportContainer& AContainer) {
-  for (uint16_t index = 0; index < 8; ++index) {
-    try { AContainer.ReadAsString(index); } catch (const tunesorter::Exception&) {}
-    try { AContainer.ReadAsWord(index); } catch (const tunesorter::Exception&) {}
-    try { AContainer.ReadAsInteger(index); } catch (const tunesorter::Exception&) {}
-    try { AContainer.ReadAsInt64(index); } catch (const tunesorter::Exception&) {}
-    try { AContainer.ReadAsByte(index); } catch (const tunesorter::Exception&) {}
-    try { AContainer.ReadAsVariant(index); } catch (const tunesorter::Exception&) {}
-    try { AContainer.ReadAsSingle(index); } catch (const tunesorter::Exception&) {}
+  constexpr uint16_t kItems = 8;
+  for (uint16_t index = 0; index < kItems; ++index) {
+    try {
+      AContainer.Locate(index);
+    } catch (const tunesorter::Exception&) {
+      return;
+    }
+    ReadWithEveryReader(AContainer, index);
   }
 }
 
