@@ -6,6 +6,7 @@
 //   BM_StatusRequest                the program's status: the published composition and
 //                                   volume, the play state, the duration and the position
 //                                   queried from a composition playing a file (silently)
+//   BM_StatusStateRead              the reading of that state alone (no connection)
 //   BM_StatusThroughTheMainThread   the same reply with the name and the volume read by a
 //                                   synchronised call to the main thread (a hop there and back)
 //   BM_BareExchange                 the least
@@ -174,7 +175,7 @@ bool StartPlaying() {
 
 void RunStatus(benchmark::State& AState, const TRemoteActions& AActions) {
   if (!StartPlaying()) {
-    AState.SkipWithError("the test tone could not be played");
+    AState.SkipWithError("the sine could not be played");
     return;
   }
   TServerClass server(0, 10000);
@@ -199,6 +200,17 @@ void BM_StatusRequest(benchmark::State& AState) {
   RunStatus(AState, PlayerRemoteActions());
 }
 BENCHMARK(BM_StatusRequest)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The reading of the state alone, as a status request does it on its connection thread.
+void BM_StatusStateRead(benchmark::State& AState) {
+  if (!StartPlaying()) {
+    AState.SkipWithError("the sine could not be played");
+    return;
+  }
+  const TRemoteActions actions = PlayerRemoteActions();
+  for (auto _ : AState) benchmark::DoNotOptimize(actions.State());
+}
+BENCHMARK(BM_StatusStateRead)->Unit(benchmark::kMicrosecond);
 
 void BM_StatusThroughTheMainThread(benchmark::State& AState) {
   RunStatus(AState, StateThroughTheMainThread());
