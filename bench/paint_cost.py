@@ -3,9 +3,10 @@
 
 Phases, in one run, on a virtual X display (Xvfb) of its own:
   playing  the player plays a generated mp3 with its window shown; at the same time
-           gst-launch-1.0 playbin plays the same file, both into "fakesink sync=true", and a bare
-           loop copies a 4 KiB shared memory region and sleeps 10 ms (what the 10 ms mailbox poll
-           needs at the least). Measured in --rounds windows one after the other.
+           gst-launch-1.0 playbin plays the same file at the same volume, both into
+           "fakesink sync=true", and a bare loop copies a 4 KiB shared memory region and sleeps
+           10 ms (what the 10 ms mailbox poll needs at the least). Measured in --rounds
+           windows one after the other.
   hidden   the player rolled down (the mailbox's roll-down command) and still playing.
   idle     the player paused with its window shown, next to the bare poll loop.
 For each phase it prints the CPU % of one core of each process and the ratios, and the
@@ -31,6 +32,10 @@ import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The player's volume, and gst-launch's: both scale every sample by it (at 1.0 GStreamer's
+# volume element would pass the samples through untouched, which the player's would not do at
+# its own setting).
+VOLUME = 0.6
 
 HELPER = r"""
 #include <fcntl.h>
@@ -216,7 +221,7 @@ def main():
         shutil.copytree(source, program)
         with open(f"{program}/Tunesorter.conf", "w") as conf:
             conf.write(f"<Settings><General><MainPath>{music}</MainPath><LastMainPath/>"
-                       f"<CurrentTime>0</CurrentTime><Volume>0.6</Volume><LastVolume>0</LastVolume>"
+                       f"<CurrentTime>0</CurrentTime><Volume>{VOLUME}</Volume><LastVolume>0</LastVolume>"
                        f"<Composition>{song}</Composition><CopyMode>0</CopyMode>"
                        f"<SetOfPathNumber>0</SetOfPathNumber><MarkModeOn>0</MarkModeOn>"
                        f"<ColorScheme>Steampunk</ColorScheme></General><SetOfPaths><SetNumber0/>"
@@ -235,7 +240,7 @@ def main():
 
         time.sleep(10)  # start-up, its first paints and the work it leaves behind
         gst = start(["gst-launch-1.0", "-q", "playbin", f"uri=file://{song}",
-                     "audio-sink=fakesink sync=true"])
+                     "audio-sink=fakesink sync=true", f"volume={VOLUME}"])
         loop = start([f"{work}/helper", "poll", f"TunesorterPaintCostLoop{os.getpid()}"])
         time.sleep(2)
 
