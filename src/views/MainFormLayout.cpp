@@ -7,6 +7,8 @@
 namespace tunesorter {
 
 using namespace ui;
+using layout::Put;
+using layout::PutLabel;
 
 namespace {
 
@@ -14,23 +16,6 @@ constexpr float kCornerW = 220, kCornerH = 150;
 constexpr float kMargin = 22;
 constexpr float kModeD = 36;  // the mode and window circles
 constexpr float kSetD = 28;   // the set-of-paths circles
-
-template <class T>
-T& Put(Control& AParent, const char* AName, float AX, float AY, float AW, float AH) {
-  T& c = AParent.Add<T>();
-  c.SetName(AName);
-  c.SetBounds(AX, AY, AW, AH);
-  return c;
-}
-
-Label& PutLabel(Control& AParent, const char* AName, const char* AText, float AX, float AY,
-                float AW, float AH, float ASize, TextAlign AHorz) {
-  Label& l = Put<Label>(AParent, AName, AX, AY, AW, AH);
-  l.SetText(AText);
-  l.SetFontSize(ASize);
-  l.SetTextAlign(AHorz, TextAlign::Center);
-  return l;
-}
 
 void Corner(Form& F, const char* AName, const char* ALabel, float AX, float AY) {
   Rectangle& r = Put<Rectangle>(F, AName, AX, AY, kCornerW, kCornerH);
@@ -101,14 +86,7 @@ void MainFormLayout::Build(Form& F) {
 std::vector<MainFormLayout::ControlInfo> MainFormLayout::Controls() {
   Form form;
   Build(form);
-  std::vector<ControlInfo> list;
-  for (Control* top : form.ChildList()) {
-    top->ForEach([&](Control& c) {
-      list.push_back({c.Name(), c.Kind(), c.X(), c.Y(), c.Width(), c.Height(),
-                      c.Parent() == &form ? std::string() : c.Parent()->Name()});
-    });
-  }
-  return list;
+  return layout::ControlsOf(form);
 }
 
 }  // namespace tunesorter

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/ui/Form.h"
+#include "views/FormLayout.h"
 
 namespace tunesorter {
 
@@ -23,13 +24,7 @@ class MainFormLayout {
   static constexpr int kClientWidth = 820;
   static constexpr int kClientHeight = 444;
 
-  struct ControlInfo {
-    std::string Name;
-    ui::ControlKind Kind;
-    float X, Y;  // in the parent
-    float Width, Height;
-    std::string Parent;  // the parent's name; empty for the form
-  };
+  using ControlInfo = layout::ControlInfo;
 
   // Sets the caption, client size, transparency and centring of AForm and builds every
   // control into it, in z-order (the play circle in front).

@@ -8,27 +8,17 @@
 namespace tunesorter {
 
 using namespace ui;
+using layout::Put;
 
 namespace {
 
 constexpr float kCircle = 28;
 constexpr float kCornerPiece = 30;
 
-template <class T>
-T& Put(Control& AParent, const char* AName, float AX, float AY, float AW, float AH) {
-  T& c = AParent.Add<T>();
-  c.SetName(AName);
-  c.SetBounds(AX, AY, AW, AH);
-  return c;
-}
-
 // A label that only shows: the mouse reaches the control under it.
 Label& PutLabel(Control& AParent, const char* AName, const char* AText, float AX, float AY,
                 float AW, float AH, float ASize, TextAlign AHorz) {
-  Label& l = Put<Label>(AParent, AName, AX, AY, AW, AH);
-  l.SetText(AText);
-  l.SetFontSize(ASize);
-  l.SetTextAlign(AHorz, TextAlign::Center);
+  Label& l = layout::PutLabel(AParent, AName, AText, AX, AY, AW, AH, ASize, AHorz);
   l.SetHitTest(false);
   return l;
 }
@@ -140,14 +130,7 @@ TCompositionList& PlayListFormLayout::Build(Form& F) {
 std::vector<PlayListFormLayout::ControlInfo> PlayListFormLayout::Controls() {
   Form form;
   Build(form);
-  std::vector<ControlInfo> list;
-  for (Control* top : form.ChildList()) {
-    top->ForEach([&](Control& c) {
-      list.push_back({c.Name(), c.Kind(), c.X(), c.Y(), c.Width(), c.Height(),
-                      c.Parent() == &form ? std::string() : c.Parent()->Name()});
-    });
-  }
-  return list;
+  return layout::ControlsOf(form);
 }
 
 }  // namespace tunesorter

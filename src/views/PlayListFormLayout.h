@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ui/Form.h"
+#include "views/FormLayout.h"
 
 namespace tunesorter {
 
@@ -26,13 +27,7 @@ class PlayListFormLayout {
   static constexpr int kClientWidth = 820;
   static constexpr int kClientHeight = 639;
 
-  struct ControlInfo {
-    std::string Name;
-    ui::ControlKind Kind;
-    float X, Y;  // in the parent
-    float Width, Height;
-    std::string Parent;  // the parent's name; empty for the form
-  };
+  using ControlInfo = layout::ControlInfo;
 
   // Sets the name ("frmPlayList"), caption, client size, transparency and centring of AForm
   // and builds every control into it; returns the composition list.
