@@ -146,7 +146,10 @@ TEST_F(ServerClassTest, ClientsBeyondTheLimitAreDisconnectedAndTheOthersServed) 
   std::vector<std::unique_ptr<LoopbackClient>> clients;
   for (std::size_t i = 0; i < kLimit; ++i)
     clients.push_back(std::make_unique<LoopbackClient>(fServer->Port()));
-  ASSERT_TRUE(WaitUntil([this] { return fServer->ConnectionCount() == kLimit; }));
+  // A connection counts as soon as it is accepted; its thread reports it a moment later.
+  ASSERT_TRUE(WaitUntil([this] {
+    return fServer->ConnectionCount() == kLimit && fConnected == static_cast<int>(kLimit);
+  }));
   for (int round = 0; round < 2; ++round) {
     LoopbackClient extra(fServer->Port());
     EXPECT_TRUE(extra.WaitClosed(5000)) << round;
