@@ -46,7 +46,7 @@ std::string MakeFile(int ASeconds, const std::string& AExtension) {
   static std::map<std::string, std::string> made;
   const std::string key = std::to_string(ASeconds) + "." + AExtension;
   if (auto found = made.find(key); found != made.end()) return found->second;
-  const fs::path script = fs::path(__FILE__).parent_path() / ".." / "tools" / "make-fixtures.sh";
+  const fs::path script = fs::path(TS_BENCH_SOURCE_DIR) / "tools" / "make-fixtures.sh";
   const fs::path file = Folder() / ("sine-" + key);
   const std::string command = "bash '" + script.string() + "' --long " + std::to_string(ASeconds) +
                               " '" + file.string() + "'";

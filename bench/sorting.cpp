@@ -57,7 +57,7 @@ fs::path Root() {
 
 const std::string& TenMegabyteFile() {
   static const std::string file = [] {
-    const fs::path script = fs::path(__FILE__).parent_path() / ".." / "tools" / "make-fixtures.sh";
+    const fs::path script = fs::path(TS_BENCH_SOURCE_DIR) / "tools" / "make-fixtures.sh";
     const fs::path out = Root() / "long.mp3";
     const std::string command = "bash '" + script.string() + "' --long " +
                                 std::to_string(kTenMegabyteSeconds) + " '" + out.string() + "'";
