@@ -170,17 +170,19 @@ TEST_F(MediaControlsProgramTest, TheMediaControlsDriveThePlayerAndFollowIt) {
   EXPECT_EQ(Property(client, kPlayer, QStringLiteral("PlaybackStatus")).toString(), "Paused");
 
   // Setting the volume reaches the player, whose exit saves it.
+  constexpr double kNewVolume = 0.3;
   QDBusMessage set = QDBusMessage::createMethodCall(
       kService, kPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"));
-  set << kPlayer << QStringLiteral("Volume") << QVariant::fromValue(QDBusVariant(0.3));
+  set << kPlayer << QStringLiteral("Volume") << QVariant::fromValue(QDBusVariant(kNewVolume));
   ASSERT_EQ(client.call(set).type(), QDBusMessage::ReplyMessage);
   EXPECT_TRUE(ServeUntil([&] {
-    return std::abs(Property(client, kPlayer, QStringLiteral("Volume")).toDouble() - 0.3) < 1e-4;
+    const double volume = Property(client, kPlayer, QStringLiteral("Volume")).toDouble();
+    return std::abs(volume - kNewVolume) < 1e-4;
   }));
 
   ASSERT_TRUE(Call(client, kRoot, QStringLiteral("Quit")));
   EXPECT_EQ(player.WaitForExit(), 0) << player.Output();
-  EXPECT_NEAR(std::stof(Setting(fHarness, "Volume")), 0.3f, 1e-4);
+  EXPECT_NEAR(std::stof(Setting(fHarness, "Volume")), kNewVolume, 1e-4);
   EXPECT_THAT(fHarness.Messages(), IsEmpty());
 }
 
